@@ -22,11 +22,22 @@ public:
     CSize GetTotalSize() const { return m_totalDev; }
 
     // Moves the viewport origin so that scrolled-space points land on screen.
-    virtual void OnPrepareDC(CDC* pDC);
+    void OnPrepareDC(CDC* pDC) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
     void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
 
+    void OnSize(UINT nType, int cx, int cy) override;
+
+    // The scroll steps in use: the page and line sizes after the zero fallback.
+    CSize GetPageStep() const { return m_pageDev; }
+    CSize GetLineStep() const { return m_lineDev; }
+
 protected:
+    // Scrolls to pt, clamped to the bars' ranges.
+    void ScrollToPosition(CPoint pt);
+    // Sets the bars' ranges and steps from the sizes and the client size.
+    void UpdateBars();
+
     CSize m_totalDev;
     CSize m_pageDev;
     CSize m_lineDev;

@@ -7,6 +7,7 @@
 class CDC;
 class CDocument;
 class CObject;
+struct CCreateContext;
 
 class CView : public CWnd {
 public:
@@ -15,7 +16,18 @@ public:
 
     CDocument* GetDocument() const { return m_pDocument; }
 
+    // Creates the view's window inside pParent and attaches it to the context's document.
+    BOOL Create(CWnd* pParent, CCreateContext* pContext);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
     virtual void OnDraw(CDC* pDC) = 0;
+    // Prepares the paint device context before OnDraw (a scroll view moves its origin).
+    virtual void OnPrepareDC(CDC* pDC);
+    // Paint handling: a device context over the paint, OnPrepareDC, then OnDraw.
+    void OnPaint() override;
+    // A command the view and its document leave goes on to the frame and the application.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
 

@@ -7,7 +7,14 @@
 #include "CCmdTarget.h"
 #include "CPoint.h"
 #include "CRect.h"
+#include "CString.h"
 
+#include <functional>
+#include <memory>
+
+class CFrameWnd;
+class CWnd;
+class QPainter;
 class QWidget;
 
 // Window messages that the system sends to its own windows.
@@ -15,6 +22,7 @@ inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_FONTCHANGE = 0x001D;
+inline constexpr UINT WM_CLOSE = 0x0010;
 
 // Scroll codes of WM_VSCROLL / WM_HSCROLL.
 inline constexpr UINT SB_LINEUP = 0;
@@ -23,6 +31,45 @@ inline constexpr UINT SB_LINEDOWN = 1;
 inline constexpr UINT SB_LINERIGHT = 1;
 inline constexpr UINT SB_PAGEUP = 2;
 inline constexpr UINT SB_PAGEDOWN = 3;
+inline constexpr UINT SB_PAGELEFT = 2;
+inline constexpr UINT SB_PAGERIGHT = 3;
+inline constexpr UINT SB_THUMBPOSITION = 4;
+inline constexpr UINT SB_THUMBTRACK = 5;
+inline constexpr UINT SB_TOP = 6;
+inline constexpr UINT SB_BOTTOM = 7;
+inline constexpr UINT SB_ENDSCROLL = 8;
+
+// Mouse-message key-state flags.
+inline constexpr UINT MK_LBUTTON = 0x0001;
+inline constexpr UINT MK_RBUTTON = 0x0002;
+inline constexpr UINT MK_SHIFT = 0x0004;
+inline constexpr UINT MK_CONTROL = 0x0008;
+inline constexpr UINT MK_MBUTTON = 0x0010;
+
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWDEFAULT = 10;
+
+// Window styles the framework looks at.
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+
+constexpr WORD LOWORD(WPARAM w) {
+    return static_cast<WORD>(w & 0xFFFF);
+}
+constexpr WORD HIWORD(WPARAM w) {
+    return static_cast<WORD>((w >> 16) & 0xFFFF);
+}
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
+    return static_cast<WPARAM>(lo) | (static_cast<WPARAM>(hi) << 16);
+}
 
 // Virtual-key codes.
 inline constexpr UINT VK_PRIOR = 0x21;
@@ -34,6 +81,21 @@ inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 
+// What a window is created from; PreCreateWindow may change any of it. x, y,
+// cx and cy are the outer rectangle in screen pixels for a top-level window.
+struct CREATESTRUCT {
+    DWORD style = 0;
+    DWORD dwExStyle = 0;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    CString lpszName;
+    CWnd* hwndParent = nullptr;
+    void* lpCreateParams = nullptr; // a frame's CCreateContext
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
 class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
@@ -44,10 +106,41 @@ public:
     void GetClientRect(CRect* pRect) const;
     void GetWindowRect(CRect* pRect) const;
     void ClientToScreen(CPoint* pPoint) const;
+    void ScreenToClient(CPoint* pPoint) const;
+    void Invalidate(BOOL bErase = TRUE) { InvalidateRect(nullptr, bErase); }
+    // Paints pending invalid parts now.
+    void UpdateWindow();
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void SetWindowText(const CString& text);
+    CString GetWindowText() const;
+    void SetFocus();
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    CWnd* GetParent() const { return m_pParentWnd; }
+    // The frame window this window lies in (null for a top-level frame itself).
+    CFrameWnd* GetParentFrame() const;
+
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // After the window exists; -1 refuses the creation.
+    virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // Destroys the widget (and the windows inside it); PostNcDestroy follows.
+    virtual BOOL DestroyWindow();
+    // Called once the window is gone; windows the framework owns delete themselves here.
+    virtual void PostNcDestroy() {}
     // Delivers a message to this window's handlers before returning.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // The default handling of the message being handled now.
     void Default();
+
+    // A WM_COMMAND: routes LOWORD(wParam) through OnCmdMsg; TRUE when handled.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // The window is asked to close; the default destroys it.
+    virtual void OnClose();
+    // The window's client area needs painting; the painter is valid only during the call.
+    virtual void OnPaint();
+    virtual void OnSize(UINT nType, int cx, int cy);
 
     // Window-message handlers; the base versions do the default handling.
     virtual void OnRButtonDown(UINT nFlags, CPoint point);
@@ -59,4 +152,28 @@ public:
 
     // The Qt widget that stands for this window; null before it is created.
     QWidget* m_pWidget = nullptr;
+
+    // Framework internals: the widget's event glue.
+    // The widget whose rectangle is the client area (a scroll view's viewport).
+    QWidget* ClientWidget() const;
+    // Runs fn as the handling of one message; Default() inside it runs fnDefault.
+    void DispatchWithDefault(const std::function<void()>& fn,
+                             const std::function<void()>& fnDefault);
+    // The widget has been destroyed: forget it and run PostNcDestroy.
+    void OnWidgetDestroyed();
+    // The painter of the paint in progress (during OnPaint only).
+    QPainter* m_pPaintPainter = nullptr;
+
+protected:
+    // Takes pWidget as this window (pClient as its client area, null for the
+    // whole widget) and runs OnCreate; a refused creation takes the widget away again.
+    BOOL CreateWidget(QWidget* pWidget, QWidget* pClient, CREATESTRUCT& cs);
+
+    CWnd* m_pParentWnd = nullptr;
+    QWidget* m_pClientWidget = nullptr;
+
+private:
+    const std::function<void()>* m_pfnDefault = nullptr;
+    // Cleared when the object goes, so a handler that deleted its window is noticed.
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

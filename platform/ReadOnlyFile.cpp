@@ -8,16 +8,13 @@
 ReadOnlyFile::ReadOnlyFile(const char* pszPath) {
     if (pszPath == nullptr)
         return;
-    // Look before opening: opening a device can have effects of its own, and a
-    // folder, FIFO or socket is no font anyway.
-    struct stat st {};
-    if (stat(pszPath, &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    // O_NONBLOCK keeps the open from waiting for a writer should the name have
-    // been swapped for a FIFO since the look; fstat below sees what was opened.
+    // O_NONBLOCK: opening a FIFO must not wait for a writer. O_NOCTTY: a
+    // terminal named as a font must not become ours. Whatever was opened, only
+    // a regular file is kept.
     const int fd = open(pszPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return;
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         close(fd);
         return;

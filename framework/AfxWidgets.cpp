@@ -1,0 +1,237 @@
+#include "AfxWidgets.h"
+
+#include "CWnd.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVariant>
+
+namespace {
+
+const char kOwnerProperty[] = "qoltWnd";
+
+void SetOwner(QWidget* pWidget, CWnd* pOwner) {
+    pWidget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(pOwner)));
+}
+
+UINT MouseFlags(const QMouseEvent* e) {
+    UINT nFlags = 0;
+    const Qt::MouseButtons buttons = e->buttons();
+    if (buttons & Qt::LeftButton)
+        nFlags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        nFlags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        nFlags |= MK_MBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier)
+        nFlags |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier)
+        nFlags |= MK_CONTROL;
+    return nFlags;
+}
+
+// The virtual-key code of a Qt key; 0 for keys the program has no code for.
+UINT VirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 0x41 + static_cast<UINT>(key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 0x30 + static_cast<UINT>(key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+        return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Shift:
+        return 0x10;
+    case Qt::Key_Control:
+        return 0x11;
+    case Qt::Key_Alt:
+        return 0x12;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_Insert:
+        return 0x2D;
+    case Qt::Key_Delete:
+        return 0x2E;
+    default:
+        return 0;
+    }
+}
+
+// Runs a handler of the widget's window; without a window only the default runs.
+void Forward(const QWidget* pWidget, const std::function<void(CWnd*)>& fn,
+             const std::function<void()>& fnDefault) {
+    CWnd* pWnd = AfxOwnerOf(pWidget);
+    if (pWnd == nullptr) {
+        fnDefault();
+        return;
+    }
+    pWnd->DispatchWithDefault([&] { fn(pWnd); }, fnDefault);
+}
+
+} // namespace
+
+CWnd* AfxOwnerOf(const QWidget* pWidget) {
+    if (pWidget == nullptr)
+        return nullptr;
+    return static_cast<CWnd*>(pWidget->property(kOwnerProperty).value<void*>());
+}
+
+void AfxDetachWidgetTree(QWidget* pWidget, bool bNotify) {
+    QList<QWidget*> widgets = pWidget->findChildren<QWidget*>();
+    widgets.prepend(pWidget);
+    // findChildren lists parents before their children: walk it backwards.
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        CWnd* pOwner = AfxOwnerOf(*it);
+        if (pOwner == nullptr)
+            continue;
+        SetOwner(*it, nullptr);
+        if (bNotify)
+            pOwner->OnWidgetDestroyed();
+    }
+}
+
+AfxViewWidget::AfxViewWidget(CWnd* pOwner, QWidget* pParent) : QAbstractScrollArea(pParent) {
+    SetOwner(this, pOwner);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The view paints on the white window background.
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+}
+
+AfxViewWidget::~AfxViewWidget() {
+    AfxDetachWidgetTree(this, true);
+}
+
+void AfxViewWidget::paintEvent(QPaintEvent* event) {
+    (void)event;
+    QPainter painter(viewport());
+    Forward(
+        this,
+        [&](CWnd* pWnd) {
+            pWnd->m_pPaintPainter = &painter;
+            pWnd->OnPaint();
+            pWnd->m_pPaintPainter = nullptr;
+        },
+        [] {});
+}
+
+void AfxViewWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const QSize size = viewport()->size();
+    Forward(
+        this, [&](CWnd* pWnd) { pWnd->OnSize(0, size.width(), size.height()); }, [] {});
+}
+
+void AfxViewWidget::mousePressEvent(QMouseEvent* event) {
+    const CPoint point(event->position().toPoint().x(), event->position().toPoint().y());
+    const UINT nFlags = MouseFlags(event);
+    // The plain widget's handling: the scroll area's own would act on the press.
+    auto fnDefault = [&] {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+        QWidget::mousePressEvent(event);
+    };
+    if (event->button() == Qt::RightButton)
+        Forward(
+            this, [&](CWnd* pWnd) { pWnd->OnRButtonDown(nFlags, point); }, fnDefault);
+    else if (event->button() == Qt::LeftButton)
+        Forward(
+            this, [&](CWnd* pWnd) { pWnd->OnLButtonDown(nFlags, point); }, fnDefault);
+    else
+        fnDefault();
+}
+
+// The second press of a double click comes as a double-click message instead
+// of a press, as for a window class that asks for double clicks.
+void AfxViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const CPoint point(event->position().toPoint().x(), event->position().toPoint().y());
+    const UINT nFlags = MouseFlags(event);
+    // Not QWidget's own handling: that would take the double click for a press.
+    auto fnDefault = [&] { event->ignore(); };
+    if (event->button() == Qt::LeftButton)
+        Forward(
+            this, [&](CWnd* pWnd) { pWnd->OnLButtonDblClk(nFlags, point); }, fnDefault);
+    else
+        fnDefault();
+}
+
+// Every key press, auto-repeated ones included, is one key-down message.
+void AfxViewWidget::keyPressEvent(QKeyEvent* event) {
+    const UINT nChar = VirtualKey(event->key());
+    const UINT nFlags = (event->nativeScanCode() & 0xFF) | (event->isAutoRepeat() ? 0x4000 : 0);
+    Forward(
+        this, [&](CWnd* pWnd) { pWnd->OnKeyDown(nChar, 1, nFlags); },
+        // Not the scroll area's handling, which would scroll by itself.
+        [&] { QWidget::keyPressEvent(event); }); // NOLINT(bugprone-parent-virtual-call)
+}
+
+// The view's own right-button handler is its context menu; nothing else shows one.
+void AfxViewWidget::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+void AfxViewWidget::scrollContentsBy(int dx, int dy) {
+    (void)dx;
+    (void)dy;
+    viewport()->update();
+}
+
+AfxFrameWidget::AfxFrameWidget(CWnd* pOwner, QWidget* pParent) : QMainWindow(pParent) {
+    SetOwner(this, pOwner);
+}
+
+AfxFrameWidget::~AfxFrameWidget() {
+    AfxDetachWidgetTree(this, true);
+}
+
+void AfxFrameWidget::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (CWnd* pWnd = AfxOwnerOf(this))
+        pWnd->SendMessage(WM_CLOSE);
+}
+
+bool AfxFrameWidget::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    // Anything else may end with the widget deleted (a deferred delete).
+    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+        return QMainWindow::event(event);
+    const bool bResult = QMainWindow::event(event);
+    if (m_sizeWanted.isValid() && isVisible()) {
+        const QSize margins = frameGeometry().size() - geometry().size();
+        if (margins.width() > 0 || margins.height() > 0) {
+            const QSize wanted = m_sizeWanted;
+            m_sizeWanted = QSize();
+            resize(wanted - margins);
+        }
+    }
+    return bResult;
+}

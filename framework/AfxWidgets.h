@@ -1,0 +1,55 @@
+// The Qt widgets that stand for the framework's windows. Each forwards its
+// events to the CWnd that owns it, as the window messages of that window; the
+// framework's default handling is the plain QWidget handling (so a scroll
+// area never scrolls by itself on a key press: the view's handlers decide).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QMainWindow>
+#include <QSize>
+
+class CWnd;
+class CFrameWnd;
+
+// Detaches the CWnd of every framework widget inside pWidget (and of pWidget
+// itself), innermost first, and tells each that its window is gone.
+void AfxDetachWidgetTree(QWidget* pWidget, bool bNotify);
+// The CWnd that owns a framework widget, or null.
+CWnd* AfxOwnerOf(const QWidget* pWidget);
+
+// A view's window: the viewport is the client area; the bars appear once the
+// view sets scroll sizes.
+class AfxViewWidget : public QAbstractScrollArea {
+public:
+    AfxViewWidget(CWnd* pOwner, QWidget* pParent);
+    ~AfxViewWidget() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+};
+
+// A frame's window. The close button asks the frame (WM_CLOSE); the frame
+// decides whether and when the window goes.
+class AfxFrameWidget : public QMainWindow {
+public:
+    AfxFrameWidget(CWnd* pOwner, QWidget* pParent);
+    ~AfxFrameWidget() override;
+
+    // The outer size the frame was created with. A window manager adds its
+    // decoration only once the window is shown; the first time it does, the
+    // inner size is corrected once so that the outer size is this one.
+    void SetWantedOuterSize(QSize size) { m_sizeWanted = size; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QSize m_sizeWanted;
+};

@@ -1,0 +1,195 @@
+#include "CDC.h"
+
+#include "platform/FontFace.h"
+
+#include <QBrush>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+
+namespace {
+
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect ToQRect(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+} // namespace
+
+CDC::CDC(QPainter* pPainter) : m_pPainter(pPainter) {
+    if (m_pPainter != nullptr)
+        m_pBaseTransform = std::make_unique<QTransform>(m_pPainter->worldTransform());
+    // The defaults of a fresh device context.
+    m_stockFont.CreatePointFont(90, "", this);
+    m_stockBrush.CreateSolidBrush(RGB(255, 255, 255));
+    m_pFont = &m_stockFont;
+    m_font = m_stockFont.GetFace();
+    m_pBrush = &m_stockBrush;
+    m_crBrush = m_stockBrush.GetColor();
+}
+
+CDC::~CDC() {
+    if (m_pPainter != nullptr && m_pBaseTransform && m_pPainter->isActive())
+        m_pPainter->setWorldTransform(*m_pBaseTransform);
+}
+
+CFont* CDC::SelectObject(CFont* pFont) {
+    if (pFont == nullptr || !pFont->GetFace())
+        return nullptr;
+    CFont* previous = m_pFont;
+    m_pFont = pFont;
+    m_font = pFont->GetFace();
+    return previous;
+}
+
+CBrush* CDC::SelectObject(CBrush* pBrush) {
+    if (pBrush == nullptr || !pBrush->IsCreated())
+        return nullptr;
+    CBrush* previous = m_pBrush;
+    m_pBrush = pBrush;
+    m_crBrush = pBrush->GetColor();
+    return previous;
+}
+
+int CDC::SetROP2(int nDrawMode) {
+    if (nDrawMode < 1 || nDrawMode > 16)
+        return 0;
+    const int previous = m_nDrawMode;
+    m_nDrawMode = nDrawMode;
+    return previous;
+}
+
+BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
+    if (m_pPainter == nullptr)
+        return FALSE;
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2);
+    if (right <= left || bottom <= top)
+        return TRUE;
+    QPainter& p = *m_pPainter;
+    p.save();
+    p.setCompositionMode(m_nDrawMode == R2_MERGEPENNOT ? QPainter::RasterOp_SourceOrNotDestination
+                                                       : QPainter::CompositionMode_SourceOver);
+    // Every pixel is covered once, as the mix mode is not idempotent.
+    const QColor pen(0, 0, 0);
+    p.fillRect(ToQRect(left, top, right, top + 1), pen);
+    if (bottom - 1 > top)
+        p.fillRect(ToQRect(left, bottom - 1, right, bottom), pen);
+    if (bottom - 2 > top) {
+        p.fillRect(ToQRect(left, top + 1, left + 1, bottom - 1), pen);
+        if (right - 1 > left)
+            p.fillRect(ToQRect(right - 1, top + 1, right, bottom - 1), pen);
+    }
+    if (right - 2 > left && bottom - 2 > top)
+        p.fillRect(ToQRect(left + 1, top + 1, right - 1, bottom - 1), ToQColor(m_crBrush));
+    p.restore();
+    return TRUE;
+}
+
+void CDC::DrawFocusRect(const CRect* lpRect) {
+    if (m_pPainter == nullptr || lpRect == nullptr)
+        return;
+    const int left = std::min(lpRect->left, lpRect->right);
+    const int right = std::max(lpRect->left, lpRect->right);
+    const int top = std::min(lpRect->top, lpRect->bottom);
+    const int bottom = std::max(lpRect->top, lpRect->bottom);
+    if (right <= left || bottom <= top)
+        return;
+    QPainter& p = *m_pPainter;
+    p.save();
+    // Every other pixel: a checkerboard inverts the pixels it sets and leaves
+    // the others, so the second drawing undoes the first.
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setBrushOrigin(0, 0);
+    const QBrush dots(Qt::white, Qt::Dense4Pattern);
+    p.fillRect(ToQRect(left, top, right, top + 1), dots);
+    if (bottom - 1 > top)
+        p.fillRect(ToQRect(left, bottom - 1, right, bottom), dots);
+    if (bottom - 2 > top) {
+        p.fillRect(ToQRect(left, top + 1, left + 1, bottom - 1), dots);
+        if (right - 1 > left)
+            p.fillRect(ToQRect(right - 1, top + 1, right, bottom - 1), dots);
+    }
+    p.restore();
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& str) {
+    if (m_pPainter == nullptr)
+        return FALSE;
+    const platform::TextSize size = m_font->Measure(str);
+    QPainter& p = *m_pPainter;
+    const QRect cell(x, y, size.cx, size.cy);
+    if (!cell.intersects(platform::VisibleRect(p)) && !str.empty()) {
+        // Off the device: still draw glyphs that may overhang into view.
+        m_font->Draw(p, x, y, str, Qt::black);
+        return TRUE;
+    }
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Opaque background in the default white, then the text in black.
+    p.fillRect(cell, Qt::white);
+    p.restore();
+    m_font->Draw(p, x, y, str, Qt::black);
+    return TRUE;
+}
+
+BOOL CDC::GetTextExtentPoint(const char* lpszString, int nCount, CSize* lpSize) const {
+    if (lpSize == nullptr || nCount < 0 || (lpszString == nullptr && nCount > 0))
+        return FALSE;
+    const platform::TextSize size =
+        m_font->Measure(std::string_view(lpszString == nullptr ? "" : lpszString, nCount));
+    *lpSize = CSize(size.cx, size.cy);
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(const CString& str) const {
+    const platform::TextSize size = m_font->Measure(str);
+    return CSize(size.cx, size.cy);
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    const CPoint previous = m_ptViewportOrg;
+    m_ptViewportOrg = CPoint(x, y);
+    ApplyViewportOrg();
+    return previous;
+}
+
+void CDC::ApplyViewportOrg() {
+    if (m_pPainter == nullptr || !m_pBaseTransform)
+        return;
+    m_pPainter->setWorldTransform(QTransform::fromTranslate(m_ptViewportOrg.x, m_ptViewportOrg.y) *
+                                  *m_pBaseTransform);
+}
+
+int CDC::GetDeviceCaps(int nIndex) const {
+    const QPaintDevice* device = m_pPainter != nullptr ? m_pPainter->device() : nullptr;
+    switch (nIndex) {
+    case LOGPIXELSX:
+        return device != nullptr && device->logicalDpiX() > 0 ? device->logicalDpiX() : 96;
+    case LOGPIXELSY:
+        return device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    default:
+        return 0;
+    }
+}
+
+int CDC::GetClipBox(CRect* lpRect) const {
+    if (lpRect == nullptr)
+        return 0;
+    const QRect visible = m_pPainter != nullptr ? platform::VisibleRect(*m_pPainter) : QRect();
+    if (visible.isEmpty()) {
+        lpRect->SetRectEmpty();
+        return NULLREGION;
+    }
+    *lpRect = CRect(visible.left(), visible.top(), visible.left() + visible.width(),
+                    visible.top() + visible.height());
+    return SIMPLEREGION;
+}

@@ -1,0 +1,82 @@
+#include "CFont.h"
+
+#include "CDC.h"
+
+#include "platform/FontFace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace {
+
+// Logical pixels per inch of the screen; 96 where there is none.
+int ScreenDpiY() {
+    if (qGuiApp != nullptr) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const int dpi = qRound(screen->logicalDotsPerInchY());
+            if (dpi > 0)
+                return dpi;
+        }
+    }
+    return 96;
+}
+
+// Tenths of a point to pixels, rounded; a height of 0 asks for 9 points.
+int PixelsFromTenths(LONG tenths, int dpiY) {
+    const long long t = tenths == 0 ? 90 : std::llabs(static_cast<long long>(tenths));
+    return static_cast<int>((t * dpiY + 360) / 720);
+}
+
+} // namespace
+
+CFont::~CFont() = default;
+
+BOOL CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC) {
+    LOGFONT logFont;
+    logFont.lfHeight = nPointSize;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    if (lpszFaceName != nullptr) {
+        // Cut to the field, never inside a UTF-8 character.
+        std::size_t n = 0;
+        while (lpszFaceName[n] != '\0' && n < LF_FACESIZE - 1)
+            ++n;
+        if (lpszFaceName[n] != '\0') {
+            while (n > 0 && (static_cast<unsigned char>(lpszFaceName[n]) & 0xC0) == 0x80)
+                --n;
+        }
+        std::copy(lpszFaceName, lpszFaceName + n, logFont.lfFaceName);
+        logFont.lfFaceName[n] = '\0';
+    }
+    return CreatePointFontIndirect(&logFont, pDC);
+}
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC, const char* pszFontFile) {
+    if (lpLogFont == nullptr)
+        return FALSE;
+    const int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenDpiY();
+    platform::FontRequest request;
+    // The face name is read up to its terminator or the end of the field.
+    const char* face = lpLogFont->lfFaceName;
+    std::size_t n = 0;
+    while (n < LF_FACESIZE && face[n] != '\0')
+        ++n;
+    request.faceName.assign(face, n);
+    request.pixelHeight = PixelsFromTenths(lpLogFont->lfHeight, dpiY > 0 ? dpiY : 96);
+    request.bold = lpLogFont->lfWeight >= 600;
+    request.italic = lpLogFont->lfItalic != 0;
+    request.underline = lpLogFont->lfUnderline != 0;
+    request.strikeOut = lpLogFont->lfStrikeOut != 0;
+    if (pszFontFile != nullptr)
+        request.file = pszFontFile;
+    m_face = platform::FontFace::Create(request);
+    return TRUE;
+}
+
+BOOL CFont::DeleteObject() {
+    if (!m_face)
+        return FALSE;
+    m_face.reset();
+    return TRUE;
+}

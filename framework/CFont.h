@@ -1,0 +1,35 @@
+// A font handle: a cheap reference into the platform's font table, measured
+// and drawn through a device context.
+#pragma once
+
+#include "AfxTypes.h"
+#include "CObject.h"
+#include "LOGFONT.h"
+
+#include <memory>
+
+class CDC;
+namespace platform {
+class FontFace;
+}
+
+class CFont : public CObject {
+public:
+    CFont() = default;
+    ~CFont() override;
+
+    // Heights are in tenths of a point, converted with the logical DPI of
+    // pDC's device (the screen's when pDC is null). A weight of 600 or more is
+    // bold. `pszFontFile` names the font file the font is for, so that file's
+    // own glyphs are used when its family is the face name.
+    BOOL CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC = nullptr);
+    BOOL CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC = nullptr,
+                                 const char* pszFontFile = nullptr);
+    BOOL DeleteObject();
+
+    // The font that measures and draws; null before creation.
+    const std::shared_ptr<const platform::FontFace>& GetFace() const { return m_face; }
+
+private:
+    std::shared_ptr<const platform::FontFace> m_face;
+};

@@ -1,0 +1,254 @@
+#include "CFrameWnd.h"
+
+#include "AfxStrings.h"
+#include "AfxWidgets.h"
+#include "CDocTemplate.h"
+#include "CDocument.h"
+#include "CView.h"
+#include "CWinApp.h"
+#include "resources/IconTable.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
+
+namespace {
+
+// The window system chooses this coordinate.
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000U);
+
+} // namespace
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() = default;
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                          CCreateContext* pContext) {
+    m_nIDHelp = nIDResource;
+    // The caption is the first field of the template string.
+    const CString strFull = AfxLoadString(nIDResource);
+    m_strTitle = strFull.substr(0, strFull.find('\n'));
+
+    CREATESTRUCT cs;
+    cs.style = dwDefaultStyle;
+    cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
+    cs.lpszName = m_strTitle;
+    cs.hwndParent = pParentWnd;
+    cs.lpCreateParams = pContext;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    m_dwFrameStyle = cs.style;
+
+    auto* pWidget =
+        new AfxFrameWidget(this, pParentWnd != nullptr ? pParentWnd->m_pWidget : nullptr);
+    pWidget->setWindowTitle(QString::fromStdString(cs.lpszName));
+    if (const char* const* xpm = FindIconResource(nIDResource))
+        pWidget->setWindowIcon(QIcon(QPixmap(xpm)));
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
+        pWidget->move(cs.x, cs.y);
+    if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT) {
+        pWidget->resize(cs.cx, cs.cy);
+        pWidget->SetWantedOuterSize(QSize(cs.cx, cs.cy));
+    }
+
+    if (m_menu.LoadMenu(nIDResource)) {
+        for (const CMenu::Item& item : m_menu.Items()) {
+            if (!item.pPopup)
+                continue;
+            QMenu* pPopup = pWidget->menuBar()->addMenu(QString::fromStdString(item.strText));
+            item.pPopup->BuildQMenu(pPopup, this);
+            QObject::connect(pPopup, &QMenu::aboutToShow, pPopup, [this, pPopup] {
+                for (QAction* pAction : pPopup->actions()) {
+                    const UINT nID = pAction->data().toUInt();
+                    if (nID != ID_VIEW_TOOLBAR)
+                        continue;
+                    // The bar's item is checked while the bar shows; with no
+                    // such bar there is nothing to show or hide.
+                    CWnd* pBar = GetControlBar(nID);
+                    pAction->setEnabled(pBar != nullptr);
+                    pAction->setCheckable(pBar != nullptr);
+                    pAction->setChecked(pBar != nullptr && pBar->IsWindowVisible());
+                }
+            });
+        }
+    }
+
+#ifndef QT_NO_SESSIONMANAGER
+    if (auto* pGuiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(pGuiApp, &QGuiApplication::commitDataRequest, pWidget,
+                         [this](QSessionManager& manager) {
+                             if (!OnQueryEndSession())
+                                 manager.cancel();
+                         });
+    }
+#endif
+
+    return CreateWidget(pWidget, nullptr, cs);
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    auto* pContext = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
+    return OnCreateClient(lpCreateStruct, pContext) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
+    (void)lpcs;
+    if (pContext == nullptr || pContext->m_pNewViewClass == nullptr)
+        return TRUE;
+    return CreateView(pContext) != nullptr ? TRUE : FALSE;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext) {
+    CCmdTarget* pObject = pContext->m_pNewViewClass->CreateObject();
+    auto* pView = dynamic_cast<CView*>(pObject);
+    if (pView == nullptr) {
+        delete pObject;
+        return nullptr;
+    }
+    if (!pView->Create(this, pContext)) {
+        delete pView;
+        return nullptr;
+    }
+    return pView;
+}
+
+BOOL CFrameWnd::DestroyWindow() {
+    return CWnd::DestroyWindow();
+}
+
+// Frames are made with new by their template and go with their window; the
+// main window takes the message loop with it.
+void CFrameWnd::PostNcDestroy() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd == this) {
+        pApp->m_pMainWnd = nullptr;
+        QCoreApplication::quit();
+    }
+    delete this;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+    if (m_pViewActive == nullptr && pDoc != nullptr) {
+        POSITION pos = pDoc->GetFirstViewPosition();
+        while (pos != 0) {
+            CView* pView = pDoc->GetNextView(pos);
+            if (pView != nullptr && pView->GetParentFrame() == this) {
+                SetActiveView(pView);
+                break;
+            }
+        }
+    }
+    if (bMakeVisible) {
+        if (pDoc != nullptr) {
+            POSITION pos = pDoc->GetFirstViewPosition();
+            while (pos != 0) {
+                CView* pView = pDoc->GetNextView(pos);
+                if (pView != nullptr && pView->GetParentFrame() == this)
+                    pView->OnInitialUpdate();
+            }
+        }
+        ActivateFrame();
+    }
+    OnUpdateFrameTitle(TRUE);
+}
+
+// Shows the frame; nothing is painted until the message loop runs.
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+    if (m_pWidget == nullptr)
+        return;
+    ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+    m_pWidget->raise();
+    m_pWidget->activateWindow();
+    if (m_pViewActive != nullptr)
+        m_pViewActive->SetFocus();
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const {
+    return m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID) {
+    if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID))
+        return TRUE;
+    return OnCmdMsgFrameAndApp(nID);
+}
+
+BOOL CFrameWnd::OnCmdMsgFrameAndApp(UINT nID) {
+    if (OnFrameCmdMsg(nID))
+        return TRUE;
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr ? pApp->OnCmdMsg(nID) : FALSE;
+}
+
+BOOL CFrameWnd::OnFrameCmdMsg(UINT nID) {
+    if (nID == ID_VIEW_TOOLBAR)
+        return OnBarCheck(nID);
+    return FALSE;
+}
+
+void CFrameWnd::OnClose() {
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc != nullptr && !pDoc->SaveModified())
+        return;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd == this) {
+        // Closing every document destroys its frames, this one among them.
+        pApp->CloseAllDocuments(FALSE);
+        if (pApp->m_pMainWnd != this)
+            return;
+    }
+    DestroyWindow();
+}
+
+BOOL CFrameWnd::OnQueryEndSession() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pMainWnd != this)
+        return TRUE;
+    CDocument* pDoc = GetActiveDocument();
+    return pDoc != nullptr ? pDoc->SaveModified() : TRUE;
+}
+
+void CFrameWnd::AddControlBar(UINT nID, CWnd* pBar) {
+    m_controlBars.push_back({nID, pBar});
+}
+
+CWnd* CFrameWnd::GetControlBar(UINT nID) const {
+    for (const ControlBar& bar : m_controlBars) {
+        if (bar.nID == nID)
+            return bar.pBar;
+    }
+    return nullptr;
+}
+
+void CFrameWnd::ShowControlBar(CWnd* pBar, BOOL bShow, BOOL bDelay) {
+    (void)bDelay;
+    if (pBar != nullptr)
+        pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID) {
+    CWnd* pBar = GetControlBar(nID);
+    if (pBar == nullptr)
+        return FALSE;
+    ShowControlBar(pBar, pBar->IsWindowVisible() ? FALSE : TRUE, FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    if (bAddToTitle && (m_dwFrameStyle & FWS_ADDTOTITLE) && GetActiveDocument() != nullptr)
+        SetWindowText(m_strDocTitle + " - " + m_strTitle);
+    else
+        SetWindowText(m_strTitle);
+}

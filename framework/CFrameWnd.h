@@ -1,0 +1,98 @@
+// The top-level frame: its menu bar from a menu resource, its caption from the
+// document template's string, the view in its client area, and the close
+// protocol (document asked first, frame destroyed, loop ended).
+#pragma once
+
+#include "AfxTypes.h"
+#include "CMenu.h"
+#include "CRuntimeClass.h"
+#include "CWnd.h"
+
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class CView;
+
+// The frame adds the document's name to its caption.
+inline constexpr DWORD FWS_ADDTOTITLE = 0x8000;
+
+// The View menu's command that shows and hides the bar AFX_IDW_TOOLBAR
+// (the application's own standard commands are in CWinApp.h).
+inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800; // 59392
+// Child window ids.
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+
+// What the template hands the frame so that it can make its view.
+struct CCreateContext {
+    const CRuntimeClass* m_pNewViewClass = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+    CDocTemplate* m_pNewDocTemplate = nullptr;
+};
+
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creates the frame: PreCreateWindow, the window with menu, icon and
+    // caption of resource nIDResource, then OnCreate (which makes the view).
+    virtual BOOL LoadFrame(UINT nIDResource,
+                           DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    BOOL DestroyWindow() override;
+    void PostNcDestroy() override;
+
+    // Gives the views their initial update, then shows the frame.
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    virtual void ActivateFrame(int nCmdShow = -1);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pView) { m_pViewActive = pView; }
+    CDocument* GetActiveDocument() const;
+    CMenu* GetMenu() { return &m_menu; }
+
+    // Route of a command: the active view (then its document), the frame, the application.
+    BOOL OnCmdMsg(UINT nID) override;
+    // The part of that route after the view: the frame's own map, then the application.
+    BOOL OnCmdMsgFrameAndApp(UINT nID);
+    // The frame's own message map; a derived frame looks in its map, then its base's.
+    virtual BOOL OnFrameCmdMsg(UINT nID);
+    // Close protocol: the document may save, then the frame goes and with it the loop.
+    void OnClose() override;
+    // The session asks whether it may end: the document may save; the frame stays.
+    virtual BOOL OnQueryEndSession();
+
+    // Control bars that the View menu can show and hide by id.
+    void AddControlBar(UINT nID, CWnd* pBar);
+    CWnd* GetControlBar(UINT nID) const;
+    void ShowControlBar(CWnd* pBar, BOOL bShow, BOOL bDelay);
+    // ID_VIEW_TOOLBAR and friends: toggles the bar with the command's id.
+    BOOL OnBarCheck(UINT nID);
+
+    // The caption: the template's title, with the document's name in front
+    // while FWS_ADDTOTITLE is set.
+    void OnUpdateFrameTitle(BOOL bAddToTitle);
+    void SetDocTitle(const CString& strDocTitle) { m_strDocTitle = strDocTitle; }
+    const CString& GetTitle() const { return m_strTitle; }
+    DWORD GetFrameStyle() const { return m_dwFrameStyle; }
+
+protected:
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    CView* CreateView(CCreateContext* pContext);
+
+    CString m_strTitle;
+    CString m_strDocTitle = "Untitled";
+    DWORD m_dwFrameStyle = 0;
+    UINT m_nIDHelp = 0;
+    CMenu m_menu;
+    CView* m_pViewActive = nullptr;
+    struct ControlBar {
+        UINT nID;
+        CWnd* pBar;
+    };
+    std::vector<ControlBar> m_controlBars;
+};

@@ -1,0 +1,136 @@
+#include "CScrollView.h"
+
+#include "CDC.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+CScrollView::~CScrollView() = default;
+
+// A page or line size of 0 stands for the scroll view's own step: a tenth of
+// the total for a page, a tenth of the page for a line.
+void CScrollView::SetScrollSizes(int nMapMode, CSize sizeTotal, const CSize& sizePage,
+                                 const CSize& sizeLine) {
+    (void)nMapMode; // one unit is one pixel
+    m_totalDev = sizeTotal;
+    m_pageDev = sizePage;
+    m_lineDev = sizeLine;
+    if (m_pageDev.cx == 0)
+        m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0)
+        m_pageDev.cy = m_totalDev.cy / 10;
+    if (m_lineDev.cx == 0)
+        m_lineDev.cx = m_pageDev.cx / 10;
+    if (m_lineDev.cy == 0)
+        m_lineDev.cy = m_pageDev.cy / 10;
+    if (auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget)) {
+        pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    UpdateBars();
+}
+
+// Each bar ranges over the part of the total that does not fit in the client
+// area. Showing or hiding a bar resizes the client area, which comes back here
+// through OnSize.
+void CScrollView::UpdateBars() {
+    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
+    if (pArea == nullptr)
+        return;
+    const QSize client = pArea->viewport()->size();
+    QScrollBar* pHorz = pArea->horizontalScrollBar();
+    QScrollBar* pVert = pArea->verticalScrollBar();
+    pHorz->setRange(0, std::max(0, static_cast<int>(m_totalDev.cx) - client.width()));
+    pVert->setRange(0, std::max(0, static_cast<int>(m_totalDev.cy) - client.height()));
+    pHorz->setPageStep(std::max(0, static_cast<int>(m_pageDev.cx)));
+    pVert->setPageStep(std::max(0, static_cast<int>(m_pageDev.cy)));
+    pHorz->setSingleStep(std::max(0, static_cast<int>(m_lineDev.cx)));
+    pVert->setSingleStep(std::max(0, static_cast<int>(m_lineDev.cy)));
+}
+
+CPoint CScrollView::GetScrollPosition() const {
+    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
+    if (pArea == nullptr)
+        return CPoint();
+    return CPoint(pArea->horizontalScrollBar()->value(), pArea->verticalScrollBar()->value());
+}
+
+void CScrollView::ScrollToPosition(CPoint pt) {
+    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
+    if (pArea == nullptr)
+        return;
+    // The bars clamp to their ranges; a changed value repaints the viewport.
+    pArea->horizontalScrollBar()->setValue(pt.x);
+    pArea->verticalScrollBar()->setValue(pt.y);
+}
+
+void CScrollView::OnPrepareDC(CDC* pDC) {
+    const CPoint pos = GetScrollPosition();
+    pDC->SetViewportOrg(-pos.x, -pos.y);
+}
+
+namespace {
+
+// The new position along one bar for a scroll code; false for codes that do not move.
+bool NewPosition(UINT nSBCode, UINT nPos, LONG current, LONG maximum, LONG page, LONG line,
+                 LONG* pNew) {
+    switch (nSBCode) {
+    case SB_TOP:
+        *pNew = 0;
+        return true;
+    case SB_BOTTOM:
+        *pNew = maximum;
+        return true;
+    case SB_LINEUP:
+        *pNew = current - line;
+        return true;
+    case SB_LINEDOWN:
+        *pNew = current + line;
+        return true;
+    case SB_PAGEUP:
+        *pNew = current - page;
+        return true;
+    case SB_PAGEDOWN:
+        *pNew = current + page;
+        return true;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        *pNew = static_cast<LONG>(nPos);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
+    (void)pScrollBar;
+    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
+    if (pArea == nullptr)
+        return;
+    const CPoint pos = GetScrollPosition();
+    LONG y = 0;
+    if (NewPosition(nSBCode, nPos, pos.y, pArea->verticalScrollBar()->maximum(), m_pageDev.cy,
+                    m_lineDev.cy, &y))
+        ScrollToPosition(CPoint(pos.x, y));
+}
+
+void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
+    (void)pScrollBar;
+    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
+    if (pArea == nullptr)
+        return;
+    const CPoint pos = GetScrollPosition();
+    LONG x = 0;
+    if (NewPosition(nSBCode, nPos, pos.x, pArea->horizontalScrollBar()->maximum(), m_pageDev.cx,
+                    m_lineDev.cx, &x))
+        ScrollToPosition(CPoint(x, pos.y));
+}
+
+void CScrollView::OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    UpdateBars();
+}

@@ -1,0 +1,82 @@
+#include "CView.h"
+
+#include "AfxWidgets.h"
+#include "CDC.h"
+#include "CDocument.h"
+#include "CFrameWnd.h"
+#include "CWinApp.h"
+
+#include <QMainWindow>
+
+CView::~CView() {
+    if (m_pDocument != nullptr)
+        m_pDocument->RemoveView(this);
+}
+
+BOOL CView::Create(CWnd* pParent, CCreateContext* pContext) {
+    CREATESTRUCT cs;
+    cs.style = WS_CHILD | WS_VISIBLE;
+    cs.hwndParent = pParent;
+    cs.lpCreateParams = pContext;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    QWidget* pParentWidget = pParent != nullptr ? pParent->m_pWidget : nullptr;
+    auto* pWidget = new AfxViewWidget(this, pParentWidget);
+    if (auto* pMainWindow = qobject_cast<QMainWindow*>(pParentWidget))
+        pMainWindow->setCentralWidget(pWidget);
+    // The view belongs to its document from its creation on.
+    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr)
+        pContext->m_pCurrentDoc->AddView(this);
+    return CreateWidget(pWidget, pWidget->viewport(), cs);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
+    return CWnd::PreCreateWindow(cs);
+}
+
+void CView::OnPrepareDC(CDC* pDC) {
+    (void)pDC;
+}
+
+void CView::OnPaint() {
+    if (m_pPaintPainter == nullptr)
+        return;
+    CDC dc(m_pPaintPainter);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+    (void)pSender;
+    (void)lHint;
+    (void)pHint;
+    Invalidate(TRUE);
+}
+
+BOOL CView::OnCmdMsg(UINT nID) {
+    return m_pDocument != nullptr ? m_pDocument->OnCmdMsg(nID) : FALSE;
+}
+
+BOOL CView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    const UINT nID = LOWORD(wParam);
+    if (OnCmdMsg(nID))
+        return TRUE;
+    if (CFrameWnd* pFrame = GetParentFrame())
+        return pFrame->OnCmdMsgFrameAndApp(nID);
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr ? pApp->OnCmdMsg(nID) : FALSE;
+}
+
+// Views are made with new by their frame, and go with their window.
+void CView::PostNcDestroy() {
+    if (CFrameWnd* pFrame = GetParentFrame()) {
+        if (pFrame->GetActiveView() == this)
+            pFrame->SetActiveView(nullptr);
+    }
+    delete this;
+}

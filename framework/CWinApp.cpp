@@ -1,0 +1,175 @@
+#include "CWinApp.h"
+
+#include "AfxStrings.h"
+
+#include <QByteArray>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+// Decimal text that fits in 32 bits, signed or unsigned; anything else is no number.
+bool ParseInt32(const std::string& text, UINT* pValue) {
+    long long value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last)
+        return false;
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    *pValue = static_cast<UINT>(value);
+    return true;
+}
+
+QString Key(const char* pszSection, const char* pszEntry) {
+    return QString::fromUtf8(pszSection) + QLatin1Char('/') + QString::fromUtf8(pszEntry);
+}
+
+} // namespace
+
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
+
+CWinApp::CWinApp(const char* pszAppName)
+    : m_strAppName(pszAppName != nullptr ? CString(pszAppName) : AfxLoadString(AFX_IDS_APP_TITLE)) {
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return m_nExitCode;
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID) {
+    static const CommandEntry<CWinApp> messageMap[] = {
+        {ID_FILE_NEW, &CWinApp::OnFileNew},
+        {ID_FILE_OPEN, &CWinApp::OnFileOpen},
+        {ID_APP_EXIT, &CWinApp::OnAppExit},
+    };
+    return DispatchCommand(this, messageMap, nID);
+}
+
+void CWinApp::OnFileNew() {
+    OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {}
+
+void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
+    m_strRegistryKey = pszRegistryKey != nullptr ? pszRegistryKey : "";
+}
+
+namespace {
+
+// The profile of the application, or null while it has none. Only the user's
+// own file is read: no system-wide or maker-wide fallbacks.
+std::unique_ptr<QSettings> OpenProfile(const CWinApp& app) {
+    if (app.m_strRegistryKey.empty() || app.m_strAppName.empty())
+        return nullptr;
+    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                QString::fromStdString(app.m_strRegistryKey),
+                                                QString::fromStdString(app.m_strAppName));
+    settings->setFallbacksEnabled(false);
+    return settings;
+}
+
+// Writes the profile back now; TRUE when the file was replaced.
+BOOL Commit(QSettings& settings) {
+    settings.sync();
+    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+} // namespace
+
+CString CWinApp::GetProfileString(const char* pszSection, const char* pszEntry,
+                                  const char* pszDefault) {
+    CString strDefault = pszDefault != nullptr ? pszDefault : "";
+    std::unique_ptr<QSettings> profile = OpenProfile(*this);
+    if (!profile)
+        return strDefault;
+    QVariant value = profile->value(Key(pszSection, pszEntry));
+    if (!value.isValid())
+        return strDefault;
+    // A hand-edited value with a comma reads as a list; it is still one text.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", ")).toStdString();
+    return value.toString().toStdString();
+}
+
+UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
+    std::unique_ptr<QSettings> profile = OpenProfile(*this);
+    if (!profile)
+        return static_cast<UINT>(nDefault);
+    QVariant value = profile->value(Key(pszSection, pszEntry));
+    UINT nValue = 0;
+    if (!value.isValid() || value.typeId() == QMetaType::QStringList ||
+        !ParseInt32(value.toString().toStdString(), &nValue))
+        return static_cast<UINT>(nDefault);
+    return nValue;
+}
+
+BOOL CWinApp::WriteProfileString(const char* pszSection, const char* pszEntry,
+                                 const char* pszValue) {
+    std::unique_ptr<QSettings> profile = OpenProfile(*this);
+    if (!profile)
+        return FALSE;
+    profile->setValue(Key(pszSection, pszEntry),
+                      QString::fromUtf8(pszValue != nullptr ? pszValue : ""));
+    return Commit(*profile);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
+    std::unique_ptr<QSettings> profile = OpenProfile(*this);
+    if (!profile)
+        return FALSE;
+    profile->setValue(Key(pszSection, pszEntry), nValue);
+    return Commit(*profile);
+}
+
+void CWinApp::BeginWaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ++m_nWaitCursorCount;
+}
+
+void CWinApp::EndWaitCursor() {
+    if (m_nWaitCursorCount == 0)
+        return;
+    --m_nWaitCursorCount;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+CWaitCursor::CWaitCursor() : m_pApp(AfxGetApp()) {
+    if (m_pApp != nullptr)
+        m_pApp->BeginWaitCursor();
+}
+
+CWaitCursor::~CWaitCursor() {
+    if (m_pApp != nullptr)
+        m_pApp->EndWaitCursor();
+}

@@ -1,0 +1,169 @@
+#include "FontFace.h"
+
+#include "FontMatch.h"
+#include "FontTable.h"
+#include "OpenFace.h"
+#include "Utf8.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Sizes beyond this would make single glyph images of many megabytes.
+constexpr int kLargestPixelHeight = 2048;
+
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+QRect VisibleRect(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr)
+        return {};
+    bool invertible = false;
+    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
+    if (!invertible)
+        return {};
+    QRect visible = toLogical.mapRect(QRect(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        visible &= painter.clipBoundingRect().toAlignedRect();
+    return visible;
+}
+
+std::shared_ptr<const FontFace> FontFace::Create(const FontRequest& request) {
+    std::string path = FindTableFont(request.faceName, request.file);
+    int index = 0;
+    if (path.empty()) {
+        if (auto found = MatchInstalledFont(request.faceName, request.bold, request.italic)) {
+            path = std::move(found->path);
+            index = found->index;
+        }
+    }
+    std::shared_ptr<OpenFace> face = path.empty() ? nullptr : OpenFace::Get(path, index);
+    if (!face)
+        path.clear();
+    return std::shared_ptr<const FontFace>(new FontFace(std::move(face), std::move(path), request));
+}
+
+FontFace::FontFace(std::shared_ptr<OpenFace> face, std::string path, const FontRequest& request)
+    : m_face(std::move(face)), m_path(std::move(path)),
+      m_pixelHeight(std::clamp(request.pixelHeight, 1, kLargestPixelHeight)),
+      m_underline(request.underline), m_strikeOut(request.strikeOut) {
+    if (!m_face)
+        return;
+    m_emboldenGlyphs = request.bold && !m_face->IsBold();
+    m_slantGlyphs = request.italic && !m_face->IsItalic();
+    const LineMetrics lines = m_face->Metrics(m_pixelHeight);
+    m_ascent = lines.ascent;
+    m_height = lines.ascent + lines.descent;
+    m_underlineOffset = lines.underlineOffset;
+    m_underlineThickness = lines.underlineThickness;
+    m_strikeOutOffset = lines.strikeOutOffset;
+    m_strikeOutThickness = lines.strikeOutThickness;
+}
+
+FontFace::~FontFace() = default;
+
+TextSize FontFace::Measure(std::string_view utf8) const {
+    if (!m_face)
+        return {};
+    long long width = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
+        width += m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
+    }
+    return {ClampToInt(width), m_height};
+}
+
+void FontFace::Draw(QPainter& painter, int x, int y, std::string_view utf8,
+                    const QColor& color) const {
+    if (!m_face || utf8.empty())
+        return;
+    const QRect visible = VisibleRect(painter);
+    if (visible.isEmpty())
+        return;
+    // Glyphs may reach about an em beyond the advances and the line; outside
+    // that the text is only measured, never rasterised.
+    const long long em = m_pixelHeight;
+    const long long width = Measure(utf8).cx;
+    if (x + width + em < visible.left() || x - em > visible.right() ||
+        y + m_height + em < visible.top() || y - em > visible.bottom())
+        return;
+
+    struct Placed {
+        QRect rect;
+        std::shared_ptr<const GlyphImage> image;
+    };
+    std::vector<Placed> placed;
+    QRect ink;
+    const long long baseline = static_cast<long long>(y) + m_ascent;
+    long long pen = x;
+    for (std::size_t pos = 0; pos < utf8.size() && pen - em <= visible.right();) {
+        const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
+        const int advance = m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
+        if (pen + advance + em >= visible.left()) {
+            auto image = m_face->Image(m_pixelHeight, glyph, m_emboldenGlyphs, m_slantGlyphs);
+            if (image && image->width > 0 && image->rows > 0) {
+                const QRect rect(ClampToInt(pen + image->left), ClampToInt(baseline - image->top),
+                                 image->width, image->rows);
+                ink |= rect;
+                placed.push_back({rect, std::move(image)});
+            }
+        }
+        pen += advance;
+    }
+
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect area = ink & visible;
+    if (!area.isEmpty()) {
+        // Glyph coverage is merged first, so overlapping glyphs blend once.
+        std::vector<std::uint8_t> alpha(std::size_t(area.width()) * area.height(), 0);
+        for (const Placed& p : placed) {
+            const QRect part = p.rect & area;
+            for (int row = part.top(); row <= part.bottom(); ++row) {
+                const std::uint8_t* in = p.image->coverage.data() +
+                                         std::size_t(row - p.rect.top()) * p.image->width +
+                                         (part.left() - p.rect.left());
+                std::uint8_t* out = alpha.data() + std::size_t(row - area.top()) * area.width() +
+                                    (part.left() - area.left());
+                for (int col = 0; col < part.width(); ++col)
+                    out[col] =
+                        static_cast<std::uint8_t>(in[col] + out[col] * (255 - in[col]) / 255);
+            }
+        }
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        const int opacity = color.alpha();
+        for (int row = 0; row < area.height(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            const std::uint8_t* a = alpha.data() + std::size_t(row) * area.width();
+            for (int col = 0; col < area.width(); ++col)
+                line[col] = qPremultiply(
+                    qRgba(color.red(), color.green(), color.blue(), a[col] * opacity / 255));
+        }
+        painter.drawImage(area.topLeft(), image);
+    }
+    const int lineWidth = ClampToInt(width);
+    if (m_underline)
+        painter.fillRect(
+            QRect(x, ClampToInt(baseline + m_underlineOffset), lineWidth, m_underlineThickness) &
+                visible,
+            color);
+    if (m_strikeOut)
+        painter.fillRect(
+            QRect(x, ClampToInt(baseline - m_strikeOutOffset), lineWidth, m_strikeOutThickness) &
+                visible,
+            color);
+    painter.restore();
+}
+
+} // namespace platform

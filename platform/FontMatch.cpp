@@ -1,0 +1,89 @@
+#include "FontMatch.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <tuple>
+
+namespace platform {
+namespace {
+
+// The dialogs' Japanese face, which fontconfig knows no alias for, and the
+// proportional gothic that stands in for it when installed.
+constexpr const char* kDialogFace = "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
+                                    "\xE3\x83\x83\xE3\x82\xAF"; // ＭＳ Ｐゴシック
+constexpr const char* kDialogFaceStandIn = "IPAPGothic";
+
+bool InitFontconfig() {
+    static const bool ok = FcInit() == FcTrue;
+    return ok;
+}
+
+bool HasFamily(const char* family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    bool found = false;
+    if (pattern != nullptr && objects != nullptr &&
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family))) {
+        if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+            found = set->nfont > 0;
+            FcFontSetDestroy(set);
+        }
+    }
+    if (objects != nullptr)
+        FcObjectSetDestroy(objects);
+    if (pattern != nullptr)
+        FcPatternDestroy(pattern);
+    return found;
+}
+
+std::optional<FontLocation> Match(const std::string& family, bool bold, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return std::nullopt;
+    // Built field by field: a family name may hold the ':' and '-' that
+    // fontconfig's name syntax would read as separators.
+    if (!family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return std::nullopt;
+    std::optional<FontLocation> location;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        location = FontLocation{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return location;
+}
+
+} // namespace
+
+std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool bold, bool italic) {
+    static auto* cache =
+        new std::map<std::tuple<std::string, bool, bool>, std::optional<FontLocation>>();
+    const auto key = std::make_tuple(family, bold, italic);
+    if (auto it = cache->find(key); it != cache->end())
+        return it->second;
+    std::optional<FontLocation> location;
+    if (InitFontconfig()) {
+        std::string asked = family;
+        if (asked == kDialogFace)
+            asked = HasFamily(kDialogFaceStandIn) ? kDialogFaceStandIn : std::string();
+        location = Match(asked, bold, italic);
+    }
+    if (cache->size() >= 4096) // face names come from the files of a set; keep it bounded
+        cache->clear();
+    cache->emplace(key, location);
+    return location;
+}
+
+} // namespace platform

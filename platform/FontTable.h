@@ -1,0 +1,27 @@
+// The process's private font table: font files made available to this
+// program's drawing, found again by the family name their naming table gives.
+// Nothing outside the process sees them. Used from the user-interface thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Adds one reference to `path` under `familyName` (name ID 1 as our own reader
+// found it). No file is read here. Returns 1, or 0 for an empty path.
+int AddFontResourceA(const char* path, const char* familyName);
+// Drops one reference; the file leaves the table with its last one. Returns 0
+// for a path that is not in the table, which is then left as it was.
+int RemoveFontResourceA(const char* path);
+
+namespace platform {
+
+// The file of the table that draws `faceName`: `fileHint` itself when it is in
+// the table under that family, else the earliest added file still present of
+// that family; empty when the table has none.
+std::string FindTableFont(std::string_view faceName, std::string_view fileHint);
+
+// Whether a face name asks for a family: ASCII letters compare without case,
+// and a face name cut to fit a 32-byte face-name field still names the family.
+bool FaceNameMatchesFamily(std::string_view faceName, std::string_view family);
+
+} // namespace platform

@@ -1,0 +1,9 @@
+// The per-user fonts folder, the one fontconfig scans: $XDG_DATA_HOME/fonts
+// (by default ~/.local/share/fonts). Installed fonts are copied here.
+#pragma once
+
+#include <string>
+
+// The fonts folder's path, ending with '/'; the folder is created when missing.
+// If it cannot be created the path is still given, and writing into it fails.
+std::string SHGetFontsFolderPath();

@@ -1,0 +1,97 @@
+// One font file opened with FreeType, read through pread on its own
+// descriptor (never memory-mapped: a file that shrinks under us gives read
+// errors, not a crash), with the advances and glyph images it has made.
+// A few recently used files stay open.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+struct GlyphImage {
+    int left = 0; // from the pen position to the first column
+    int top = 0;  // from the baseline up to the first row
+    int width = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> coverage; // rows x width, 0 (none) to 255 (full)
+};
+
+struct LineMetrics {
+    int ascent = 0;          // pixels above the baseline
+    int descent = 0;         // pixels below it
+    int underlineOffset = 0; // top of the underline, below the baseline
+    int underlineThickness = 0;
+    int strikeOutOffset = 0; // top of the strike-out line, above the baseline
+    int strikeOutThickness = 0;
+};
+
+// The descriptor a face reads from, with one block read ahead.
+struct StreamSource {
+    static constexpr unsigned long kBlock = 4096;
+    int fd = -1;
+    std::vector<unsigned char> block;
+    unsigned long blockStart = 0;
+    unsigned long blockLength = 0;
+
+    // Reads until `count` bytes or the end of the file; returns the bytes read.
+    unsigned long Read(unsigned long offset, unsigned char* out, unsigned long count);
+    void Close();
+};
+
+class OpenFace {
+public:
+    // The open face of (path, index), from the cache or opened now; null when
+    // the file is not a font FreeType can read.
+    static std::shared_ptr<OpenFace> Get(const std::string& path, int index);
+    // Closes the cached faces of a path (the file left the font table).
+    static void Forget(const std::string& path);
+
+    OpenFace(const OpenFace&) = delete;
+    OpenFace& operator=(const OpenFace&) = delete;
+    ~OpenFace();
+
+    bool IsBold() const;
+    bool IsItalic() const;
+    LineMetrics Metrics(int ppem);
+    // The glyph for a character; 0, the file's own missing-glyph shape, when
+    // the file lacks it.
+    unsigned GlyphIndex(char32_t cp) const;
+    // The hinted whole-pixel advance; synthetic bold adds one pixel.
+    int Advance(int ppem, unsigned glyph, bool embolden);
+    // The anti-aliased image of a glyph; null when it cannot be loaded.
+    std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, bool embolden, bool slant);
+
+private:
+    OpenFace() = default;
+    bool Open(const std::string& path, int index);
+    bool SetSize(int ppem);
+    bool Load(int ppem, unsigned glyph);
+
+    struct Glyph {
+        int advance = 0;
+        bool hasAdvance = false;
+        std::shared_ptr<const GlyphImage> image;
+        bool imageTried = false;
+    };
+
+    std::string m_path;
+    int m_index = 0;
+    StreamSource m_source;
+    FT_StreamRec m_stream{};
+    FT_Face m_face = nullptr;
+    int m_ppem = 0;           // the size FreeType is set to; 0 for none
+    bool m_symbolMap = false; // characters U+0020..U+00FF live at U+F020..U+F0FF
+    std::unordered_map<std::uint64_t, Glyph> m_glyphs;
+    std::size_t m_imageBytes = 0;
+
+    friend struct FaceCache;
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+// Fixture font files and pixel helpers shared by the font-table tests.
+#pragma once
+
+#include "tests/support/GlyphFont.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <filesystem>
+#include <string>
+
+namespace fixtures {
+
+// Writes a glyph font under the run's temporary folder; returns its path.
+inline std::string WriteFont(const std::string& fileName, const glyphfont::GlyphFontSpec& spec) {
+    const auto dir = TestRoot() / "fonts";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / fileName;
+    sfnt::WriteFile(path, glyphfont::MakeGlyphFont(spec));
+    return path.string();
+}
+
+// A font whose "A", "B" and space advance half an em, "W" a whole em, and
+// whose missing-glyph shape advances 0.7 em; 800 up, 200 down, of 1000.
+inline glyphfont::GlyphFontSpec BasicSpec(const std::string& family) {
+    glyphfont::GlyphFontSpec spec;
+    spec.family = family;
+    spec.advances = glyphfont::SameAdvance(U"AB ", 500);
+    spec.advances[U'W'] = 1000;
+    spec.notdefAdvance = 700;
+    return spec;
+}
+
+inline QImage WhiteImage(int w = 120, int h = 60) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+inline bool IsDark(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The smallest rectangle holding every dark pixel; null when there is none.
+inline QRect DarkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (IsDark(image, x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+} // namespace fixtures

@@ -1,0 +1,77 @@
+// Text measures from fonts whose metrics are known: whole-pixel advances and
+// the line height, with bad UTF-8 read as the replacement character.
+#include "FontFixtures.h"
+
+#include "platform/FontFace.h"
+#include "platform/FontTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::FontFace;
+using platform::FontRequest;
+
+class MeasureTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_regular = fixtures::WriteFont("measure.ttf", fixtures::BasicSpec("Measure"));
+        auto bold = fixtures::BasicSpec("Measure Bold");
+        bold.bold = true;
+        s_bold = fixtures::WriteFont("measure-bold.ttf", bold);
+        AddFontResourceA(s_regular.c_str(), "Measure");
+        AddFontResourceA(s_bold.c_str(), "Measure Bold");
+    }
+    static void TearDownTestSuite() {
+        RemoveFontResourceA(s_regular.c_str());
+        RemoveFontResourceA(s_bold.c_str());
+    }
+    static std::shared_ptr<const FontFace> Font(const std::string& face, int px, bool bold = false,
+                                                bool italic = false) {
+        FontRequest request;
+        request.faceName = face;
+        request.pixelHeight = px;
+        request.bold = bold;
+        request.italic = italic;
+        return FontFace::Create(request);
+    }
+    static inline std::string s_regular;
+    static inline std::string s_bold;
+};
+
+TEST_F(MeasureTest, WidthIsSumOfAdvancesAndHeightIsTheLine) {
+    struct Case {
+        const char* label;
+        int px;
+        std::string text;
+        int cx;
+        int cy;
+    } cases[] = {
+        {"two half-em glyphs", 20, "AB", 20, 20},
+        {"empty text keeps the line height", 20, "", 0, 20},
+        {"whole em", 20, "AWB", 40, 20},
+        {"space", 20, "A B", 30, 20},
+        {"unmapped character: the missing glyph's advance", 20, "A?", 24, 20},
+        {"unmapped two-byte character", 20, "\xC3\xA9", 14, 20},
+        {"invalid byte reads as U+FFFD", 20, "A\xFF", 24, 20},
+        {"truncated sequence at the end is one U+FFFD", 20, "A\xE3\x81", 24, 20},
+        {"surrogate encoded in UTF-8 is invalid", 20, "\xED\xA0\x80", 14 * 3, 20},
+        {"smaller size", 10, "AB", 10, 10},
+        {"larger size", 40, "W", 40, 40},
+    };
+    for (const Case& c : cases) {
+        const platform::TextSize size = Font("Measure", c.px)->Measure(c.text);
+        EXPECT_EQ(size.cx, c.cx) << c.label;
+        EXPECT_EQ(size.cy, c.cy) << c.label;
+    }
+    EXPECT_EQ(Font("Measure", 20)->Ascent(), 16);
+}
+
+TEST_F(MeasureTest, SyntheticBoldWidensEachGlyphByOnePixel) {
+    EXPECT_EQ(Font("Measure", 20, true)->Measure("AB").cx, 22);
+    EXPECT_EQ(Font("Measure", 20, false, true)->Measure("AB").cx, 20) << "italic keeps advances";
+    EXPECT_EQ(Font("Measure Bold", 20, true)->Measure("AB").cx, 20)
+        << "a bold file is not emboldened";
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+// The frame, the document template and the command route: a command reaches
+// the active view, then its document, then the frame, then the application;
+// closing asks the document, destroys the frame, then the document; the
+// menu bar comes from menu 128; a file that cannot be read is refused.
+#include "WidgetApp.h"
+
+#include "framework/AfxMessageBox.h"
+#include "framework/AfxWinMain.h"
+#include "framework/CCommandLineInfo.h"
+#include "framework/CDocument.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CMenu.h"
+#include "framework/CSingleDocTemplate.h"
+#include "framework/CView.h"
+#include "framework/CWinApp.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+constexpr UINT ID_ALL = 1001;   // every target has a handler
+constexpr UINT ID_DOC = 1002;   // document, frame and application
+constexpr UINT ID_FRAME = 1003; // frame and application
+constexpr UINT ID_APP = 1004;   // the application only
+constexpr UINT ID_NONE = 1005;
+
+class RouteDoc : public CDocument {
+    DECLARE_DYNCREATE(RouteDoc)
+public:
+    ~RouteDoc() override { g_log.push_back("doc deleted"); }
+    BOOL OnCmdMsg(UINT nID) override {
+        if (nID == ID_ALL || nID == ID_DOC)
+            return g_log.push_back("doc " + std::to_string(nID)), TRUE;
+        return CDocument::OnCmdMsg(nID);
+    }
+    BOOL SaveModified() override {
+        g_log.push_back("doc SaveModified");
+        return CDocument::SaveModified();
+    }
+};
+IMPLEMENT_DYNCREATE(RouteDoc, CDocument)
+
+class RouteView : public CView {
+    DECLARE_DYNCREATE(RouteView)
+public:
+    ~RouteView() override { g_log.push_back("view deleted"); }
+    void OnDraw(CDC* pDC) override { (void)pDC; }
+    void OnInitialUpdate() override {
+        g_log.push_back("view OnInitialUpdate");
+        CView::OnInitialUpdate();
+    }
+    BOOL OnCmdMsg(UINT nID) override {
+        if (nID == ID_ALL)
+            return g_log.push_back("view " + std::to_string(nID)), TRUE;
+        return CView::OnCmdMsg(nID);
+    }
+};
+IMPLEMENT_DYNCREATE(RouteView, CView)
+
+class RouteFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(RouteFrame)
+public:
+    ~RouteFrame() override { g_log.push_back("frame deleted"); }
+    BOOL OnFrameCmdMsg(UINT nID) override {
+        if (nID == ID_ALL || nID == ID_DOC || nID == ID_FRAME)
+            return g_log.push_back("frame " + std::to_string(nID)), TRUE;
+        return CFrameWnd::OnFrameCmdMsg(nID);
+    }
+    BOOL DestroyWindow() override {
+        g_log.push_back("frame DestroyWindow");
+        return CFrameWnd::DestroyWindow();
+    }
+};
+IMPLEMENT_DYNCREATE(RouteFrame, CFrameWnd)
+
+class RouteApp : public CWinApp {
+public:
+    BOOL OnCmdMsg(UINT nID) override {
+        if (nID >= ID_ALL && nID <= ID_APP)
+            return g_log.push_back("app " + std::to_string(nID)), TRUE;
+        return CWinApp::OnCmdMsg(nID);
+    }
+};
+
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WidgetApp();
+        g_log.clear();
+        m_app.AddDocTemplate(new CSingleDocTemplate(
+            128, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteFrame), RUNTIME_CLASS(RouteView)));
+        m_messages.clear();
+        AfxSetMessageBoxHandler([this](const char* pszText, UINT nType) {
+            (void)nType;
+            m_messages.emplace_back(pszText);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        m_app.CloseAllDocuments(TRUE);
+        ProcessEvents();
+        AfxSetMessageBoxHandler(nullptr);
+    }
+    CDocTemplate& Template() { return *m_app.m_templateList.front(); }
+    CFrameWnd* Frame() { return static_cast<CFrameWnd*>(m_app.m_pMainWnd); }
+    CDocument* Doc() {
+        POSITION pos = Template().GetFirstDocPosition();
+        return Template().GetNextDoc(pos);
+    }
+
+    RouteApp m_app;
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(FrameTest, NewDocumentMakesDocumentFrameAndViewAndShowsTheFrame) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    ASSERT_NE(Frame(), nullptr);
+    CView* pView = Frame()->GetActiveView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetDocument(), Doc());
+    EXPECT_EQ(pView->GetParentFrame(), Frame());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view OnInitialUpdate"}));
+    // The base frame adds the document's name in front of the template's title.
+    EXPECT_EQ(Frame()->GetWindowText(), "Untitled - Qolt");
+}
+
+TEST_F(FrameTest, CommandsGoViewThenDocumentThenFrameThenApplication) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    CView* pView = Frame()->GetActiveView();
+    for (CWnd* pTarget : {static_cast<CWnd*>(Frame()), static_cast<CWnd*>(pView)}) {
+        g_log.clear();
+        for (UINT nID : {ID_ALL, ID_DOC, ID_FRAME, ID_APP})
+            EXPECT_TRUE(pTarget->SendMessage(WM_COMMAND, nID, 0));
+        EXPECT_FALSE(pTarget->SendMessage(WM_COMMAND, ID_NONE, 0));
+        EXPECT_EQ(g_log,
+                  (std::vector<std::string>{"view 1001", "doc 1002", "frame 1003", "app 1004"}));
+    }
+    // The notification code in the high word does not change the command.
+    g_log.clear();
+    EXPECT_TRUE(pView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC, 1), 0));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"doc 1002"}));
+}
+
+TEST_F(FrameTest, ClosingAsksTheDocumentThenDestroysFrameViewAndDocument) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    g_log.clear();
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(Template().GetFirstDocPosition(), 0u);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"doc SaveModified", "frame DestroyWindow",
+                                               "view deleted", "frame deleted", "doc deleted"}));
+    ProcessEvents(); // the widgets go from the loop; nothing is left to touch them
+}
+
+// The session asking whether it may end: the document is asked, the window stays.
+TEST_F(FrameTest, EndOfSessionAsksTheDocumentAndKeepsTheWindow) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    g_log.clear();
+    EXPECT_TRUE(Frame()->OnQueryEndSession());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"doc SaveModified"}));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_NE(Template().GetFirstDocPosition(), 0u);
+}
+
+TEST_F(FrameTest, MenuBarIsMenu128AndExitClosesTheMainWindow) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    auto* pWindow = qobject_cast<QMainWindow*>(Frame()->m_pWidget);
+    ASSERT_NE(pWindow, nullptr);
+    std::vector<std::string> bar;
+    QAction* pExit = nullptr;
+    QAction* pStylebar = nullptr;
+    for (QAction* pTop : pWindow->menuBar()->actions()) {
+        bar.push_back(pTop->text().toStdString());
+        for (QAction* pItem : pTop->menu()->actions()) {
+            bar.push_back("  " +
+                          (pItem->isSeparator() ? std::string("-") : pItem->text().toStdString()));
+            if (pItem->text() == "E&xit")
+                pExit = pItem;
+            if (pItem->text() == "&Stylebar")
+                pStylebar = pItem;
+        }
+    }
+    EXPECT_EQ(bar, (std::vector<std::string>{"&File", "  E&xit", "&View", "  &Stylebar", "  -",
+                                             "  &Preference", "&Help", "  &About Qolt..."}));
+    ASSERT_NE(pStylebar, nullptr);
+    ASSERT_NE(pExit, nullptr);
+
+    // The View menu's bar item: disabled with no bar, checked while the bar shows.
+    QMenu* pViewMenu = pWindow->menuBar()->actions()[1]->menu();
+    emit pViewMenu->aboutToShow();
+    EXPECT_FALSE(pStylebar->isEnabled());
+    g_log.clear();
+    pExit->trigger();
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(g_log.front(), "doc SaveModified");
+}
+
+// A window standing in for a control bar.
+class BarView : public CView {
+public:
+    void OnDraw(CDC* pDC) override { (void)pDC; }
+    void PostNcDestroy() override {} // owned by the test
+};
+
+TEST_F(FrameTest, StylebarCommandTogglesTheBarWithItsIdAndShowsACheck) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    BarView bar;
+    ASSERT_TRUE(bar.Create(nullptr, nullptr));
+    bar.ShowWindow(SW_SHOW);
+    Frame()->AddControlBar(AFX_IDW_TOOLBAR, &bar);
+    auto* pWindow = qobject_cast<QMainWindow*>(Frame()->m_pWidget);
+    QMenu* pViewMenu = pWindow->menuBar()->actions()[1]->menu();
+    QAction* pStylebar = pViewMenu->actions()[0];
+    emit pViewMenu->aboutToShow();
+    EXPECT_TRUE(pStylebar->isEnabled());
+    EXPECT_TRUE(pStylebar->isChecked());
+    pStylebar->trigger();
+    EXPECT_FALSE(bar.IsWindowVisible());
+    emit pViewMenu->aboutToShow();
+    EXPECT_FALSE(pStylebar->isChecked());
+    EXPECT_TRUE(Frame()->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0));
+    EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+TEST(MenuResource, ItemMenu134HasOnePopupWithInstallSeparatorProperty) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(134));
+    ASSERT_EQ(menu.GetMenuItemCount(), 1u);
+    EXPECT_EQ(menu.GetMenuString(0, MF_BYPOSITION), "ViewR");
+    CMenu* pPopup = menu.GetSubMenu(0);
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_EQ(pPopup->GetMenuItemCount(), 3u);
+    EXPECT_EQ(pPopup->GetMenuItemID(0), 32780u);
+    EXPECT_EQ(pPopup->GetMenuItemID(1), 0u);
+    EXPECT_EQ(pPopup->GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(pPopup->GetMenuItemID(2), 32782u);
+    EXPECT_EQ(pPopup->GetMenuString(32780, MF_BYCOMMAND), "&Install");
+    EXPECT_EQ(pPopup->GetMenuString(2, MF_BYPOSITION), "&Property");
+
+    // Loaded unchecked; the check is set by position and read back.
+    EXPECT_EQ(pPopup->GetMenuState(0, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_EQ(pPopup->CheckMenuItem(0, MF_BYPOSITION | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(pPopup->GetMenuState(32780, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(pPopup->GetMenuState(32782, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(pPopup->CheckMenuItem(7, MF_BYPOSITION | MF_CHECKED), kMenuNotFound);
+
+    // A fresh load knows nothing of the last one's check.
+    CMenu again;
+    ASSERT_TRUE(again.LoadMenu(134));
+    EXPECT_EQ(again.GetSubMenu(0)->GetMenuState(0, MF_BYPOSITION) & MF_CHECKED, 0u);
+    EXPECT_FALSE(again.LoadMenu(999));
+}
+
+TEST(MenuResource, MainMenu128TextsAndIds) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(128));
+    ASSERT_EQ(menu.GetMenuItemCount(), 3u);
+    const char* popups[] = {"&File", "&View", "&Help"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(menu.GetMenuString(static_cast<UINT>(i), MF_BYPOSITION), popups[i]);
+    EXPECT_EQ(menu.GetSubMenu(0)->GetMenuItemID(0), 57665u);
+    EXPECT_EQ(menu.GetSubMenu(1)->GetMenuItemID(0), 59392u);
+    EXPECT_EQ(menu.GetSubMenu(1)->GetMenuItemID(1), 0u);
+    EXPECT_EQ(menu.GetSubMenu(1)->GetMenuItemID(2), 32771u);
+    EXPECT_EQ(menu.GetSubMenu(2)->GetMenuItemID(0), 57664u);
+    EXPECT_EQ(menu.GetMenuString(57665, MF_BYCOMMAND), "E&xit");
+    EXPECT_EQ(menu.GetMenuString(59392, MF_BYCOMMAND), "&Stylebar");
+    EXPECT_EQ(menu.GetMenuString(32771, MF_BYCOMMAND), "&Preference");
+    EXPECT_EQ(menu.GetMenuString(57664, MF_BYCOMMAND), "&About Qolt...");
+}
+
+TEST(DocString, TemplateString128HasSevenFields) {
+    CSingleDocTemplate tmpl(128, nullptr, nullptr, nullptr);
+    const char* fields[] = {"Qolt", "", "Qolt", "", "", "Qolt.Document", "Qolt Document"};
+    for (int i = 0; i < 7; ++i) {
+        CString s;
+        EXPECT_TRUE(tmpl.GetDocString(s, static_cast<CDocTemplate::DocStringIndex>(i)));
+        EXPECT_EQ(s, fields[i]) << "field " << i;
+    }
+}
+
+TEST_F(FrameTest, AFileThatCannotBeReadIsRefusedWithTheFrameworkMessage) {
+    const std::filesystem::path dir = TestRoot() / "unreadable";
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "fifo.ttf").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {(dir / "missing.ttf").string(), dir.string(), fifo}) {
+        m_messages.clear();
+        EXPECT_EQ(m_app.OpenDocumentFile(path.c_str()), nullptr) << path;
+        EXPECT_EQ(m_messages, std::vector<std::string>{"Cannot open the file: " + path});
+        EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+        EXPECT_EQ(Template().GetFirstDocPosition(), 0u);
+    }
+    // A readable file of any content opens (the document keeps nothing of it).
+    const std::string readable = (dir / "plain.ttf").string();
+    std::ofstream(readable) << "not a font";
+    m_messages.clear();
+    EXPECT_NE(m_app.OpenDocumentFile(readable.c_str()), nullptr);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(Frame()->GetWindowText(), "plain.ttf - Qolt");
+}
+
+struct ParseCase {
+    std::vector<std::string> args;
+    int command;
+    std::string file;
+};
+
+TEST(CommandLine, FirstArgumentThatIsNotASwitchIsTheFile) {
+    const ParseCase cases[] = {
+        {{}, CCommandLineInfo::FileNew, ""},
+        {{"-x"}, CCommandLineInfo::FileNew, ""},
+        {{"-platform", "offscreen"}, CCommandLineInfo::FileOpen, "offscreen"},
+        {{"/abs/a.ttf", "b.ttf"}, CCommandLineInfo::FileOpen, "/abs/a.ttf"},
+        {{"-style", "-", "c.ttf", "d.ttf"}, CCommandLineInfo::FileOpen, "c.ttf"},
+        {{"", "e.ttf"}, CCommandLineInfo::FileOpen, "e.ttf"},
+    };
+    for (const ParseCase& c : cases) {
+        std::vector<std::string> storage = {"qolt"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        argv.reserve(storage.size() + 1);
+        for (std::string& s : storage)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        AfxSetCommandLine(static_cast<int>(storage.size()), argv.data());
+        CWinApp app;
+        CCommandLineInfo info;
+        app.ParseCommandLine(info);
+        EXPECT_EQ(info.m_nShellCommand, c.command) << c.file;
+        EXPECT_EQ(info.m_strFileName, c.file);
+        AfxSetCommandLine(0, nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+// The one QApplication of the test program, made on first use.
+#pragma once
+
+class QApplication;
+
+QApplication& WidgetApp();
+// Lets queued work (layout, deferred deletes) happen.
+void ProcessEvents();

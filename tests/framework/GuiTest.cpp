@@ -1,0 +1,165 @@
+// What needs the widget toolkit: the modal question, the wait cursor and the
+// font-change notice to every top-level window.
+#include "framework/AfxMessageBox.h"
+#include "framework/AfxMessages.h"
+#include "framework/CWinApp.h"
+#include "framework/CWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs before any test below makes the application: nobody hears a broadcast.
+TEST(BroadcastWithoutWidgets, DoesNothing) {
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "the application already exists";
+    EXPECT_FALSE(PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0));
+    EXPECT_EQ(SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0), 0);
+}
+
+QApplication& TestApp() {
+    static int argc = 1;
+    static char arg0[] = "qolt_framework_tests";
+    static char* argv[] = {arg0, nullptr};
+    // Never destroyed: tearing the toolkit down among the exit handlers crashes.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// A top-level window that counts the font-change notices it gets.
+class NoticeCounter : public QWidget {
+public:
+    int m_nNotices = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == AfxFontChangeEventType()) {
+            ++m_nNotices;
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+class Gui : public testing::Test {
+protected:
+    void SetUp() override { TestApp(); }
+};
+
+TEST_F(Gui, PostedNoticeArrivesLaterOnceAtEveryTopLevelWindow) {
+    NoticeCounter first;
+    NoticeCounter second;
+    QWidget child(&first);
+    EXPECT_TRUE(PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0));
+    EXPECT_EQ(first.m_nNotices, 0);
+    EXPECT_EQ(second.m_nNotices, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.m_nNotices, 1);
+    EXPECT_EQ(second.m_nNotices, 1);
+}
+
+TEST_F(Gui, SentNoticeArrivesBeforeTheCallReturns) {
+    NoticeCounter first;
+    NoticeCounter second;
+    SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    EXPECT_EQ(first.m_nNotices, 1);
+    EXPECT_EQ(second.m_nNotices, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.m_nNotices, 1);
+}
+
+TEST_F(Gui, OnlyTheFontChangeIsBroadcast) {
+    NoticeCounter window;
+    EXPECT_FALSE(PostMessageA(HWND_BROADCAST, WM_COMMAND, 0, 0));
+    EXPECT_FALSE(PostMessageA(HWND{1}, WM_FONTCHANGE, 0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.m_nNotices, 0);
+}
+
+TEST_F(Gui, WaitCursorNests) {
+    CWinApp app("Qolt");
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    app.BeginWaitCursor();
+    {
+        CWaitCursor wait;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    app.EndWaitCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // An end without a begin takes away no cursor someone else set.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    app.EndWaitCursor();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+TEST_F(Gui, HandlerAnswersTheQuestion) {
+    std::vector<std::string> asked;
+    AfxSetMessageBoxHandler([&](const char* text, UINT nType) {
+        asked.push_back(text);
+        EXPECT_EQ(nType, MB_YESNO);
+        return IDYES;
+    });
+    EXPECT_EQ(AfxMessageBox("Question?", MB_YESNO), IDYES);
+    AfxSetMessageBoxHandler({});
+    EXPECT_EQ(asked, std::vector<std::string>{"Question?"});
+}
+
+// What the modal box showed.
+struct BoxAnswer {
+    QString title;
+    QString text;
+    int nButtons = 0;
+};
+
+// Arms timer to note what the modal box shows and press button as soon as it is up.
+void AnswerModalBox(QTimer* timer, QMessageBox::StandardButton button, BoxAnswer* seen) {
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [button, seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->nButtons = static_cast<int>(box->buttons().size());
+        if (button == QMessageBox::NoButton)
+            box->reject(); // closed without a button, as with Escape
+        else
+            box->button(button)->click();
+    });
+    timer->start(0);
+}
+
+TEST_F(Gui, ModalBoxAsksWithYesAndNoTitledWithTheApplication) {
+    CWinApp app;
+    const struct {
+        QMessageBox::StandardButton press;
+        int expected;
+    } cases[] = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::NoButton, IDNO}};
+    for (const auto& c : cases) {
+        BoxAnswer seen;
+        QTimer timer;
+        AnswerModalBox(&timer, c.press, &seen);
+        EXPECT_EQ(AfxMessageBox("Install?", MB_YESNO), c.expected);
+        EXPECT_EQ(seen.title, "Qolt");
+        EXPECT_EQ(seen.text, "Install?");
+        EXPECT_EQ(seen.nButtons, 2);
+    }
+}
+
+} // namespace

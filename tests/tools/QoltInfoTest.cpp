@@ -1,0 +1,120 @@
+#include "tests/support/SfntWriter.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessResult {
+    int status = -1; // exit code, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs qolt-info with `args`; stdout and stderr go to files so neither pipe can fill up.
+ProcessResult RunQoltInfo(const std::vector<std::string>& args) {
+    const fs::path outPath = TestRoot() / "qolt-info.out";
+    const fs::path errPath = TestRoot() / "qolt-info.err";
+    std::vector<char*> argv;
+    std::string program = QOLT_INFO_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies(args);
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    ProcessResult run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::FILE* out = std::freopen(outPath.c_str(), "w", stdout);
+        std::FILE* err = std::freopen(errPath.c_str(), "w", stderr);
+        if (out == nullptr || err == nullptr)
+            _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto bytes = [](const fs::path& p) {
+        const sfnt::Bytes b = sfnt::ReadFile(p);
+        return std::string(b.begin(), b.end());
+    };
+    run.out = bytes(outPath);
+    run.err = bytes(errPath);
+    return run;
+}
+
+fs::path WriteFont(const std::string& name, const std::vector<sfnt::NameEntry>& records) {
+    const fs::path dir = TestRoot() / "fonts";
+    fs::create_directories(dir);
+    fs::path path = dir / name;
+    sfnt::WriteFile(path, sfnt::BuildSfnt({{"name", sfnt::BuildNameTable(records)}}));
+    return path;
+}
+
+TEST(QoltInfoTest, PrintsOneLinePerFileInArgumentOrder) {
+    const fs::path good =
+        WriteFont("good.ttf", {sfnt::MsName(1, u"Family"), sfnt::MsName(2, u"Bold")});
+    const fs::path missing = TestRoot() / "fonts" / "missing.ttf";
+
+    const ProcessResult both = RunQoltInfo({good, missing});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out, "{\"path\":\"" + good.string() +
+                            "\",\"title\":\"good.ttf\",\"valid\":true,"
+                            "\"names\":[\"\",\"Family\",\"Bold\",\"\",\"\",\"\",\"\",\"\"]}\n"
+                            "{\"path\":\"" +
+                            missing.string() +
+                            "\",\"title\":\"missing.ttf\",\"valid\":false,\"names\":[]}\n");
+
+    const ProcessResult twice = RunQoltInfo({good, good});
+    EXPECT_EQ(twice.status, 0);
+    const std::string line = twice.out.substr(0, twice.out.find('\n') + 1);
+    EXPECT_EQ(twice.out, line + line);
+}
+
+TEST(QoltInfoTest, EscapesStringsAndReplacesBadUtf8) {
+    // Macintosh strings are stored as read, so they can carry any byte.
+    const fs::path font =
+        WriteFont("escapes.ttf",
+                  {sfnt::MacName(0, "q\"b\\s/\x01\x1f\t\n\x7f"), sfnt::MacName(1, "caf\xc3\xa9"),
+                   sfnt::MacName(2, "a\xe9z"),                // a lone Latin-1 byte
+                   sfnt::MacName(3, "\xe2\x82z\xc0\xaf"),     // cut sequence, overlong form
+                   sfnt::MacName(4, "\xed\xa0\x80!\xf4\x90"), // surrogate, past U+10FFFF
+                   sfnt::MacName(5, "end\xf0\x9f\x98")});     // cut at the end of the string
+    const ProcessResult run = RunQoltInfo({font});
+    EXPECT_EQ(run.status, 0);
+    const std::string fffd = "\xef\xbf\xbd";
+    const std::string names = "\"names\":[\"q\\\"b\\\\s/\\u0001\\u001f\\u0009\\u000a\x7f\","
+                              "\"caf\xc3\xa9\",\"a" +
+                              fffd + "z\",\"" + fffd + "z" + fffd + fffd + "\",\"" + fffd + fffd +
+                              fffd + "!" + fffd + fffd + "\",\"end" + fffd + "\",\"\",\"\"]}\n";
+    ASSERT_GE(run.out.size(), names.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - names.size()), names);
+}
+
+TEST(QoltInfoTest, ExitStatusAndUsage) {
+    const ProcessResult none = RunQoltInfo({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "usage: qolt-info FILE...\n");
+
+    const fs::path dir = TestRoot() / "fonts";
+    fs::create_directories(dir);
+    const ProcessResult folder = RunQoltInfo({dir.string()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.out, "{\"path\":\"" + dir.string() +
+                              "\",\"title\":\"fonts\",\"valid\":false,\"names\":[]}\n");
+}
+
+} // namespace

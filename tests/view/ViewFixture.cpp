@@ -1,0 +1,208 @@
+#include "ViewFixture.h"
+
+#include "framework/CFrameWnd.h"
+#include "platform/FontTable.h"
+#include "tests/support/GlyphFont.h"
+#include "tests/support/SfntWriter.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char szInfoFace[] = "ＭＳ Ｐゴシック";
+
+std::u16string Utf16(const std::string& ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+std::map<char32_t, std::uint16_t> PrintableAscii(std::uint16_t advance) {
+    std::map<char32_t, std::uint16_t> advances;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        advances[c] = advance;
+    return advances;
+}
+
+// The application, the settings object and the information font, made once:
+// fontconfig is pointed at an empty configuration before anything uses it.
+class ViewEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        // fontconfig knows one font only, which every face outside the font
+        // table falls to: 20 px em of 1000 units, 600 units advance 12 px.
+        const fs::path fcDir = TestRoot() / "fcfonts";
+        fs::create_directories(fcDir);
+        glyphfont::GlyphFontSpec fallback;
+        fallback.family = "Fallback Glyphs";
+        fallback.advances = PrintableAscii(600);
+        sfnt::WriteFile(fcDir / "fallback.ttf", glyphfont::MakeGlyphFont(fallback));
+        const fs::path conf = TestRoot() / "fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" << fcDir.string()
+                            << "</dir>\n<cachedir>" << (TestRoot() / "fccache").string()
+                            << "</cachedir>\n</fontconfig>\n";
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        static int argc = 1;
+        static char arg0[] = "qolt_view_tests";
+        static char* argv[] = {arg0, nullptr};
+        m_pQtApp = new QApplication(argc, argv);
+        m_pApp = new CQoltApp;
+
+        // 12 px em of 1200 units: 800 units advance 8 px, 1000 + 200 make 12 px.
+        glyphfont::GlyphFontSpec info;
+        info.family = szInfoFace;
+        info.unitsPerEm = 1200;
+        info.ascender = 1000;
+        info.descender = -200;
+        info.glyphTop = 700;
+        info.advances = PrintableAscii(800);
+        fs::create_directories(TestRoot() / "fonts");
+        m_strInfoPath = (TestRoot() / "fonts" / "info.ttf").string();
+        sfnt::WriteFile(m_strInfoPath, glyphfont::MakeGlyphFont(info));
+        AddFontResourceA(m_strInfoPath.c_str(), szInfoFace);
+    }
+    void TearDown() override {
+        RemoveFontResourceA(m_strInfoPath.c_str());
+        delete m_pApp;
+        delete m_pQtApp;
+    }
+
+    CQoltApp* m_pApp = nullptr;
+
+private:
+    QApplication* m_pQtApp = nullptr;
+    std::string m_strInfoPath;
+};
+
+ViewEnvironment* const g_pEnvironment =
+    static_cast<ViewEnvironment*>(testing::AddGlobalTestEnvironment(new ViewEnvironment));
+
+int g_nSet = 0; // every set goes into a folder of its own
+
+} // namespace
+
+std::vector<FontSpec> Fonts(int n) {
+    std::vector<FontSpec> v;
+    v.reserve(n);
+    for (int i = 0; i < n; ++i)
+        v.push_back({"f" + std::to_string(i) + ".ttf", "F" + std::to_string(i), "", "", "", true});
+    return v;
+}
+
+bool IsDark(QRgb pixel) {
+    return qGray(pixel) < 128;
+}
+
+CQoltApp& ViewTest::App() {
+    return *g_pEnvironment->m_pApp;
+}
+
+void ViewTest::SetUp() {
+    CQoltApp& app = App();
+    app.m_strText = "ABC";
+    app.m_nFontSize = kSampleTenths;
+    app.m_nPreferences =
+        PREF_FAMILY_NAME | PREF_COPYRIGHT | PREF_VERSION | PREF_TRADEMARK | PREF_EXAMPLE;
+    app.m_nDecoration = 0;
+    app.m_nMiscellaneous = 0;
+
+    m_pDoc = new CQoltDoc;
+    m_pView = new CountingView;
+    CCreateContext context;
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(m_pView->Create(nullptr, &context));
+    m_pView->m_pWidget->resize(400, 300);
+    m_pView->m_pWidget->show();
+    QApplication::processEvents();
+    m_pView->OnInitialUpdate();
+    QApplication::processEvents();
+    m_pView->m_calls.clear();
+}
+
+void ViewTest::TearDown() {
+    // No question at the end: nothing is left marked.
+    std::fill(m_pDoc->m_aInstall.begin(), m_pDoc->m_aInstall.end(), BYTE{0});
+    m_pDoc->ResetFonts(0);
+    m_pView->DestroyWindow();
+    QApplication::processEvents();
+    delete m_pDoc;
+}
+
+void ViewTest::Load(const std::vector<FontSpec>& fonts) {
+    const fs::path dir = TestRoot() / ("set" + std::to_string(++g_nSet));
+    fs::create_directories(dir);
+    std::fill(m_pDoc->m_aInstall.begin(), m_pDoc->m_aInstall.end(), BYTE{0});
+    m_pView->m_nItems = 0;
+    m_pDoc->ResetFonts(static_cast<int>(fonts.size()));
+    for (const FontSpec& f : fonts) {
+        const fs::path path = dir / f.file;
+        if (f.valid) {
+            // 20 px em of 1000 units: 500 units advance 10 px, 800 + 200 make 20 px.
+            glyphfont::GlyphFontSpec spec;
+            spec.family = f.family;
+            spec.advances = PrintableAscii(500);
+            std::vector<sfnt::NameEntry> names;
+            if (!f.copyright.empty())
+                names.push_back(sfnt::MsName(0, Utf16(f.copyright)));
+            names.push_back(sfnt::MsName(1, Utf16(f.family)));
+            names.push_back(sfnt::MsName(2, u"Regular"));
+            if (!f.version.empty())
+                names.push_back(sfnt::MsName(5, Utf16(f.version)));
+            if (!f.trademark.empty())
+                names.push_back(sfnt::MsName(7, Utf16(f.trademark)));
+            sfnt::WriteFile(path, sfnt::ReplaceNameTable(glyphfont::MakeGlyphFont(spec),
+                                                         sfnt::BuildNameTable(names)));
+        } else {
+            std::ofstream(path) << "not a font\n";
+        }
+        m_pDoc->AddFontFile(path.c_str());
+        ++m_pView->m_nItems;
+    }
+    m_pDoc->UpdateAllViews(nullptr);
+    m_pView->m_calls.clear();
+}
+
+void ViewTest::ResizeClient(int cx, int cy) {
+    auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
+    const QSize margins = pArea->size() - pArea->viewport()->size();
+    pArea->resize(QSize(cx, cy) + margins);
+    QApplication::processEvents();
+}
+
+CRect ViewTest::Client() const {
+    CRect rc;
+    m_pView->GetClientRect(&rc);
+    return rc;
+}
+
+QImage ViewTest::Paint(QPoint origin, QSize size) {
+    const CRect rc = Client();
+    if (!size.isValid())
+        size = QSize(std::max(1, rc.Width()), std::max(1, rc.Height()));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(96 / 0.0254));
+    image.setDotsPerMeterY(qRound(96 / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc(&painter);
+    m_pView->OnPrepareDC(&dc);
+    const CPoint org = dc.GetViewportOrg();
+    dc.SetViewportOrg(org.x + origin.x(), org.y + origin.y());
+    m_pView->OnDraw(&dc);
+    return image;
+}
+
+void ViewTest::ScrollTo(int x, int y) {
+    auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
+    pArea->horizontalScrollBar()->setValue(x);
+    pArea->verticalScrollBar()->setValue(y);
+}

@@ -1,0 +1,130 @@
+# Shared by the whole-program scripts: a private X server and HOME, the
+# program started with fonts, and small waits. Usage: source lib.sh QOLT GRAB
+set -euo pipefail
+
+QOLT=$1
+GRAB=$2
+
+for tool in Xvfb xdotool fc-list; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
+        exit 77
+    fi
+done
+
+ROOT=$(mktemp -d /tmp/qolt-wholeprogram-XXXXXX)
+export HOME=$ROOT/home
+export XDG_CONFIG_HOME=$HOME/.config
+export XDG_DATA_HOME=$HOME/.local/share
+export XDG_CACHE_HOME=$HOME/.cache
+export XDG_RUNTIME_DIR=$ROOT/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+PROFILE="$XDG_CONFIG_HOME/Marlith products/Qolt.conf"
+XVFB_PID=
+QOLT_PID=
+
+cleanup() {
+    local rc=$?
+    [ -n "$QOLT_PID" ] && kill "$QOLT_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
+        echo "--- program output:"; cat "$ROOT/qolt.out" 2>/dev/null || true
+        echo "--- kept $ROOT"
+    else
+        rm -rf "$ROOT"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ -n "${DISPLAY:-}" ] && "$GRAB" "$ROOT/failure.png" 2>/dev/null && echo "screen: $ROOT/failure.png"
+    exit 1
+}
+
+# An X server on a display number it picks itself.
+start_x() {
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$ROOT/xvfb.out" 2>&1 &
+    XVFB_PID=$!
+    local n=
+    for _ in $(seq 50); do
+        read -r -t 0.2 -u "$fd" n && break
+    done
+    [ -n "$n" ] || fail "Xvfb did not start"
+    export DISPLAY=:$n
+    for _ in $(seq 50); do
+        [ -S "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "Xvfb on $DISPLAY does not answer"
+}
+
+# A few real TrueType files copied into the run's own folder.
+copy_fonts() {
+    mkdir -p "$ROOT/fonts"
+    local found=0
+    for f in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+             /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
+             /usr/share/fonts/truetype/freefont/FreeMono.ttf \
+             /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf; do
+        [ -f "$f" ] && cp "$f" "$ROOT/fonts/" && found=$((found + 1))
+    done
+    [ $found -ge 3 ] || { echo "SKIP: fewer than three fonts from the set-up's packages"; exit 77; }
+}
+
+start_qolt() {
+    "$QOLT" "$@" >"$ROOT/qolt.out" 2>&1 &
+    QOLT_PID=$!
+}
+
+# The id of the visible top-level window called exactly NAME, within 10 s.
+wait_window() {
+    local id=
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name "^$1\$" 2>/dev/null | tail -1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$QOLT_PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 10 s for the program to end; its exit status is then in RC.
+wait_exit() {
+    for _ in $(seq 100); do
+        if ! kill -0 "$QOLT_PID" 2>/dev/null; then
+            RC=0
+            wait "$QOLT_PID" || RC=$?
+            QOLT_PID=
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not end"
+}
+
+# Sends keys to a window. The key that closes it leaves xdotool's release
+# event without a window, which xdotool reports as an error: not one here.
+send_keys() { # window keys...
+    local w=$1
+    shift
+    xdotool key --window "$w" "$@" 2>/dev/null || true
+}
+
+# Chooses File > Exit from the menu bar of window $1.
+menu_exit() {
+    send_keys "$1" alt+f
+    sleep 0.3
+    send_keys "$1" x
+}
+
+profile_value() { # section key
+    awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
+}
+
+geometry_of() { # window -> "x y w h"
+    xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
+}

@@ -1,0 +1,52 @@
+# End to end: right-click a block, choose "&Install", close the window and
+# answer Yes. With the default settings the file is copied into the per-user
+# fonts folder; with "Copy to font folder" cleared (Miscellaneous=0) it is
+# registered where it lies. Either way fontconfig (fc-list) then finds it.
+source "$(dirname "$0")/lib.sh"
+start_x
+copy_fonts
+FONT=$ROOT/fonts/DejaVuSans.ttf
+[ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
+
+# Marks the first block through its context menu, then closes and answers Yes.
+install_first_block() {
+    start_qolt "$FONT"
+    local w
+    w=$(wait_window Qolt) || fail "no window called Qolt"
+    sleep 0.5 # the first paint lays the block out
+    # Window coordinates: below the menu bar, inside the first block.
+    xdotool mousemove --window "$w" 30 45 click 3
+    sleep 0.5
+    xdotool key i 2>/dev/null || true # "&Install" in the popup
+    sleep 0.3
+    menu_exit "$w"
+    local box=
+    for _ in $(seq 50); do
+        box=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name '^Qolt$' 2>/dev/null | grep -vx "$w" | tail -1) || true
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no installation question"
+    send_keys "$box" alt+y
+    wait_exit
+    [ "$RC" = 0 ] || fail "exit status $RC"
+}
+
+install_first_block
+COPY=$XDG_DATA_HOME/fonts/DejaVuSans.ttf
+[ -f "$COPY" ] || fail "nothing in $XDG_DATA_HOME/fonts: $(ls -la "$XDG_DATA_HOME/fonts" 2>&1)"
+cmp -s "$COPY" "$FONT" || fail "the copy differs from the file"
+fc-list : file | grep -qF "$COPY" || fail "fc-list does not find $COPY"
+
+# Registered in place: a fresh HOME with Miscellaneous=0.
+rm -rf "$HOME"
+mkdir -p "$(dirname "$PROFILE")" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+printf '[Settings]\nMiscellaneous=0\n' >"$PROFILE"
+install_first_block
+[ ! -e "$XDG_DATA_HOME/fonts/DejaVuSans.ttf" ] || fail "copied although copying is off"
+LINK=$(find "$XDG_DATA_HOME/fonts/registered" -type l 2>/dev/null | head -1)
+[ -n "$LINK" ] || fail "nothing registered: $(ls -laR "$XDG_DATA_HOME" 2>&1)"
+[ "$(readlink "$LINK")" = "$FONT" ] || fail "$LINK points at $(readlink "$LINK")"
+fc-list : family file | grep -F "DejaVu Sans" | grep -qF "$XDG_DATA_HOME/fonts/registered/" \
+    || fail "fc-list does not find the registered file: $(fc-list : file | grep -F "$XDG_DATA_HOME")"
+echo PASS

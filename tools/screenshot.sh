@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: Qolt with a few of the set-up's fonts, on a
+# private Xvfb display with a temporary HOME, grabbed by tools/qolt-grab.
+#   tools/screenshot.sh [BUILD-DIR]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+qolt=$build/app/qolt
+grab=$build/tools/qolt-grab
+[ -x "$qolt" ] && [ -x "$grab" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
+
+root=$(mktemp -d /tmp/qolt-screenshot-XXXXXX)
+xvfb=
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$root"
+}
+trap cleanup EXIT
+export HOME=$root/home XDG_CONFIG_HOME=$root/home/.config XDG_DATA_HOME=$root/home/.local/share
+export XDG_CACHE_HOME=$root/home/.cache XDG_RUNTIME_DIR=$root/runtime
+mkdir -p "$XDG_CONFIG_HOME/Marlith products" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+# A larger window than a first start's, with every line of a block shown.
+printf '[Settings]\nPreferences=31\nFontSize=200\n[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=480\n' \
+    >"$XDG_CONFIG_HOME/Marlith products/Qolt.conf"
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 -u "$fd" display
+export DISPLAY=:$display
+for _ in $(seq 50); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+fonts=()
+for f in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+         /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf \
+         /usr/share/fonts/truetype/freefont/FreeMono.ttf \
+         /usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf \
+         /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf; do
+    [ -f "$f" ] && fonts+=("$f")
+done
+"$qolt" "${fonts[@]}" &
+app=$!
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$app" --name '^Qolt$' 2>/dev/null | tail -1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window" >&2; exit 1; }
+sleep 1 # the first paint lays every block out
+mkdir -p "$top/docs"
+"$grab" "$top/docs/screenshot.png" "$window"
+echo "wrote $top/docs/screenshot.png"

@@ -1,0 +1,310 @@
+#include "view/CQoltView.h"
+
+#include "app/CQoltApp.h"
+#include "document/CQoltDoc.h"
+#include "framework/CDC.h"
+#include "framework/CMenu.h"
+#include "framework/LOGFONT.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The information lines and the hint are drawn in this face at 9 points.
+constexpr const char* kInfoFace = "ＭＳ Ｐゴシック";
+constexpr int kInfoPointTenths = 90;
+constexpr UINT kMenuItemContext = 134;
+
+CQoltApp* App() {
+    return static_cast<CQoltApp*>(AfxGetApp());
+}
+
+// One information line at x = 12: drawn, then the extent widened and advanced.
+void DrawInfoLine(CDC* pDC, CSize& extent, const CString& text) {
+    const CSize size = pDC->GetTextExtent(text);
+    pDC->TextOut(12, extent.cy, text);
+    extent.cx = std::max(extent.cx, size.cx);
+    extent.cy += size.cy;
+}
+
+} // namespace
+
+void CQoltView::CopyFaceName(char (&field)[LF_FACESIZE], const CString& name) {
+    const auto continuation = [&name](std::size_t i) {
+        return (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80;
+    };
+    std::size_t n = name.size();
+    if (n >= LF_FACESIZE) {
+        n = LF_FACESIZE - 1;
+        // A character has at most three continuation bytes; bytes that are not
+        // UTF-8 at all are cut where they stand.
+        std::size_t cut = n;
+        for (int back = 0; back < 3 && continuation(cut); ++back)
+            --cut;
+        if (!continuation(cut))
+            n = cut;
+    }
+    std::memcpy(field, name.data(), n);
+    field[n] = '\0';
+}
+
+IMPLEMENT_DYNCREATE(CQoltView, CScrollView)
+
+CQoltView::CQoltView() = default;
+CQoltView::~CQoltView() = default;
+
+CQoltDoc* CQoltView::GetDocument() const {
+    return static_cast<CQoltDoc*>(m_pDocument);
+}
+
+int CQoltView::ShownItems() const {
+    const CQoltDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || pDoc->m_pRects == nullptr)
+        return 0;
+    return std::max(0, std::min(m_nItems, pDoc->GetRecordCount()));
+}
+
+CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
+    CQoltDoc* pDoc = GetDocument();
+    CQoltApp* pApp = App();
+    const CString strFamily = pDoc->GetFamilyName(nIndex);
+    const CString strTitle = pDoc->GetFileTitle(nIndex);
+    const LONG top = extent.cy;
+    const UINT prefs = pApp->m_nPreferences;
+
+    if (prefs & PREF_FAMILY_NAME)
+        DrawInfoLine(pDC, extent, strFamily + " (" + strTitle + ")");
+    if (prefs & PREF_COPYRIGHT)
+        DrawInfoLine(pDC, extent, "Copyright : " + pDoc->GetCopyright(nIndex));
+    if (prefs & PREF_VERSION)
+        DrawInfoLine(pDC, extent, "Version : " + pDoc->GetVersionString(nIndex));
+    if (prefs & PREF_TRADEMARK)
+        DrawInfoLine(pDC, extent, "Trademark : " + pDoc->GetTrademark(nIndex));
+
+    if (prefs & PREF_EXAMPLE) {
+        const UINT deco = pApp->m_nDecoration;
+        LOGFONT lf{};
+        lf.lfHeight = pApp->m_nFontSize;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        if (deco & DECO_BOLD)
+            lf.lfWeight = FW_BOLD;
+        if (deco & DECO_ITALIC)
+            lf.lfItalic = 1;
+        if (deco & DECO_UNDERLINE)
+            lf.lfUnderline = 1;
+        if (deco & DECO_STRIKEOUT)
+            lf.lfStrikeOut = 1;
+        CopyFaceName(lf.lfFaceName, strFamily);
+
+        CFont fontSample;
+        // The record's path tells the font table which file's glyphs to draw.
+        fontSample.CreatePointFontIndirect(&lf, pDC, pDoc->m_aFonts[nIndex]->m_strPath.c_str());
+        CFont* pKept = pDC->SelectObject(&fontSample);
+        const CString text = pDoc->IsValidFont(nIndex)
+                                 ? pApp->m_strText
+                                 : CString("This file seems invalid or non-supported TTF file.");
+        const CSize size = pDC->GetTextExtent(text);
+        pDC->TextOut(7, extent.cy, text);
+        pDC->SelectObject(pKept);
+        fontSample.DeleteObject();
+        extent.cx = std::max(extent.cx, size.cx);
+        extent.cy += size.cy;
+    }
+
+    extent.cy += 10; // the gap below every block belongs to the block
+    return CRect(0, top, extent.cx, extent.cy);
+}
+
+void CQoltView::OnDraw(CDC* pDC) {
+    // The client size is taken once: a scroll bar that comes or goes while the
+    // scroll sizes change during this paint does not alter the layout.
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const LONG W = rcClient.right - rcClient.left;
+    const LONG H = rcClient.bottom - rcClient.top;
+
+    CFont fontInfo;
+    fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
+    m_pOldFont = pDC->SelectObject(&fontInfo);
+
+    CQoltDoc* pDoc = GetDocument();
+    const int nItems = ShownItems();
+    if (nItems == 0) {
+        const CString strHint1 = "Drop TTF files here!";
+        const CString strHint2 = "(Don't drop files from \\Windows\\Fonts\\)";
+        const CSize size1 = pDC->GetTextExtent(strHint1);
+        const LONG y1 = (H - size1.cy) / 2;
+        pDC->TextOut((W - size1.cx) / 2, y1, strHint1);
+        const CSize size2 = pDC->GetTextExtent(strHint2);
+        pDC->TextOut((W - size2.cx) / 2, y1 + size1.cy + 2, strHint2);
+    } else {
+        const CPoint pos = GetScrollPosition();
+        const CRect rcVisible(pos.x, pos.y, pos.x + W, pos.y + H);
+        LONG widest = 0;
+        LONG y = 0;
+        for (int i = 0; i < nItems; ++i) {
+            CSize extent(widest, y);
+            if (!m_bLayoutDone) {
+                pDoc->m_pRects[i] = DrawFontBlock(pDC, extent, i);
+                const CSize sizeLine = i >= 1 ? CSize(W / 10, y / i) : CSize(W / 10, H / 10);
+                SetScrollSizes(MM_TEXT, CSize(extent.cx + 20, extent.cy + 20),
+                               CSize(W * 8 / 10, H * 8 / 10), sizeLine);
+            } else {
+                CRect rcCommon;
+                if (IntersectRect(&rcCommon, pDoc->m_pRects[i], rcVisible))
+                    (void)DrawFontBlock(pDC, extent, i);
+            }
+            widest = extent.cx;
+            const CRect& rcItem = pDoc->m_pRects[i];
+            if (pDoc->IsMarked(i)) {
+                // Merged over the finished block: the inside takes the highlight
+                // colour, black text turns white.
+                const CRect rcHighlight(0, rcItem.top, std::max(W, widest), rcItem.bottom);
+                CBrush brushHighlight;
+                brushHighlight.CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+                CBrush* pKeptBrush = pDC->SelectObject(&brushHighlight);
+                pDC->SetROP2(R2_MERGEPENNOT);
+                pDC->Rectangle(rcHighlight.left, rcHighlight.top, rcHighlight.right,
+                               rcHighlight.bottom);
+                pDC->DrawFocusRect(&rcHighlight);
+                pDC->SelectObject(pKeptBrush);
+                brushHighlight.DeleteObject();
+            }
+            y = y - rcItem.top + rcItem.bottom;
+        }
+        m_bLayoutDone = TRUE;
+    }
+
+    pDC->SelectObject(m_pOldFont);
+    fontInfo.DeleteObject();
+}
+
+void CQoltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+    (void)pSender, (void)pHint;
+    CQoltDoc* pDoc = GetDocument();
+    // The set went away while the window stays open: show only what is left.
+    if (lHint == HINT_SET_EMPTIED && pDoc != nullptr)
+        m_nItems = std::min(m_nItems, pDoc->GetRecordCount());
+    if (pDoc != nullptr && pDoc->m_pRects != nullptr) {
+        const int nRects = std::min(m_nItems, pDoc->m_nFonts);
+        for (int i = 0; i < nRects; ++i)
+            pDoc->m_pRects[i].SetRectEmpty();
+    }
+    InvalidateRect(nullptr, TRUE);
+    m_bLayoutDone = FALSE;
+}
+
+// The class library's default window for views, unchanged.
+BOOL CQoltView::PreCreateWindow(CREATESTRUCT& cs) {
+    return CView::PreCreateWindow(cs);
+}
+
+void CQoltView::OnInitialUpdate() {
+    CView::OnInitialUpdate();
+    SetScrollSizes(MM_TEXT, CSize(640, 400), sizeDefault, sizeDefault);
+    DragAcceptFiles(TRUE);
+    InvalidateRect(nullptr, TRUE);
+}
+
+int CQoltView::HitTest(CPoint point) const {
+    const CQoltDoc* pDoc = GetDocument();
+    const CPoint scrolled = point + GetScrollPosition();
+    const int nItems = ShownItems();
+    for (int i = 0; i < nItems; ++i) {
+        if (pDoc->m_pRects[i].PtInRect(scrolled))
+            return i;
+    }
+    return -1;
+}
+
+void CQoltView::OnRButtonDown(UINT nFlags, CPoint point) {
+    (void)nFlags;
+    const int i = HitTest(point);
+    if (i >= 0) {
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        // Loaded afresh at every press, so the check mark shows the mark as it is now.
+        CMenu menu;
+        if (menu.LoadMenu(kMenuItemContext)) {
+            CMenu* pPopup = menu.GetSubMenu(0);
+            if (pPopup != nullptr) {
+                CQoltDoc* pDoc = GetDocument();
+                if (pDoc->IsMarked(i))
+                    pPopup->CheckMenuItem(0, MF_BYPOSITION | MF_CHECKED);
+                pDoc->SetCurrent(i);
+                pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
+            }
+            menu.DestroyMenu();
+        }
+    }
+    Default();
+}
+
+void CQoltView::ToggleAt(CPoint point) {
+    if (!(App()->m_nMiscellaneous & MISC_LEFT_BUTTON))
+        return;
+    const int i = HitTest(point);
+    if (i < 0)
+        return;
+    GetDocument()->SetCurrent(i);
+    SendMessage(WM_COMMAND, ID_INSTALL, 0);
+}
+
+void CQoltView::OnLButtonDown(UINT nFlags, CPoint point) {
+    (void)nFlags;
+    ToggleAt(point);
+    Default();
+}
+
+void CQoltView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    (void)nFlags;
+    ToggleAt(point);
+    Default();
+}
+
+void CQoltView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    (void)nRepCnt, (void)nFlags;
+    switch (nChar) {
+    case VK_PRIOR:
+        ScrollPageUp();
+        break;
+    case VK_NEXT:
+        ScrollPageDown();
+        break;
+    case VK_LEFT:
+        ScrollLineLeft();
+        break;
+    case VK_UP:
+        ScrollLineUp();
+        break;
+    case VK_RIGHT:
+        ScrollLineRight();
+        break;
+    case VK_DOWN:
+        ScrollLineDown();
+        break;
+    default: // Home, End and every other key scroll nothing
+        break;
+    }
+    Default();
+}
+
+void CQoltView::ScrollPageUp() {
+    SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+}
+void CQoltView::ScrollPageDown() {
+    SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+}
+void CQoltView::ScrollLineUp() {
+    SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+}
+void CQoltView::ScrollLineDown() {
+    SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+}
+void CQoltView::ScrollLineLeft() {
+    SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
+}
+void CQoltView::ScrollLineRight() {
+    SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+}
