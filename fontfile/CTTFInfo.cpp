@@ -30,6 +30,10 @@ constexpr std::size_t kHeadChunk = 4096;
 // hint of how much to read, never a bound on what is used.
 constexpr std::size_t kNameChunkMin = 4096;
 constexpr std::size_t kNameChunkMax = std::size_t{1} << 20;
+// The text one record may keep in all. Distinct name IDs may all point at the
+// same 64 KiB string, so a 1 MB file could otherwise ask for gigabytes; real
+// naming tables keep well under this.
+constexpr std::size_t kNameTextBudget = std::size_t{4} << 20;
 
 // A view of bytes that were really read; every access is bounds-checked.
 class ByteSpan {
@@ -297,6 +301,7 @@ CTTFInfo::CTTFInfo(const char* pszPath) {
     const std::vector<bool> wins = ChooseRecords(records, &slotCount);
     m_aNames.assign(slotCount, CString());
     PreloadStrings(bytes, records, wins, nameEntry->offset, header);
+    std::size_t textKept = 0;
     for (std::size_t j = 0; j < records.size(); ++j) {
         if (!wins[j])
             continue;
@@ -308,7 +313,11 @@ CTTFInfo::CTTFInfo(const char* pszPath) {
         const ByteSpan s = bytes.Get(pos, r.length, FileBytes::kStrings);
         if (s.size() < r.length)
             continue; // runs past the end of the file: stored as empty
-        slot = r.platformID == kPlatformMicrosoft ? DecodeUtf16BE(s) : DecodeMacBytes(s);
+        CString text = r.platformID == kPlatformMicrosoft ? DecodeUtf16BE(s) : DecodeMacBytes(s);
+        if (text.size() > kNameTextBudget - textKept)
+            continue; // over the record's budget: stored as empty
+        textKept += text.size();
+        slot = std::move(text);
     }
     m_bValid = TRUE;
 }

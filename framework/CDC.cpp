@@ -65,7 +65,7 @@ int CDC::SetROP2(int nDrawMode) {
 }
 
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
-    if (m_pPainter == nullptr)
+    if (m_pPainter == nullptr || !m_pPainter->isActive())
         return FALSE;
     const int left = std::min(x1, x2);
     const int right = std::max(x1, x2);
@@ -94,7 +94,7 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void CDC::DrawFocusRect(const CRect* lpRect) {
-    if (m_pPainter == nullptr || lpRect == nullptr)
+    if (m_pPainter == nullptr || !m_pPainter->isActive() || lpRect == nullptr)
         return;
     const int left = std::min(lpRect->left, lpRect->right);
     const int right = std::max(lpRect->left, lpRect->right);
@@ -122,16 +122,11 @@ void CDC::DrawFocusRect(const CRect* lpRect) {
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& str) {
-    if (m_pPainter == nullptr)
+    if (m_pPainter == nullptr || !m_pPainter->isActive())
         return FALSE;
     const platform::TextSize size = m_font->Measure(str);
     QPainter& p = *m_pPainter;
     const QRect cell(x, y, size.cx, size.cy);
-    if (!cell.intersects(platform::VisibleRect(p)) && !str.empty()) {
-        // Off the device: still draw glyphs that may overhang into view.
-        m_font->Draw(p, x, y, str, Qt::black);
-        return TRUE;
-    }
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Opaque background in the default white, then the text in black.

@@ -40,17 +40,28 @@ QRect VisibleRect(const QPainter& painter) {
 }
 
 std::shared_ptr<const FontFace> FontFace::Create(const FontRequest& request) {
+    // A file of the table that FreeType cannot read counts as never added, as
+    // a file the system refuses to add: the next one of its family, or
+    // fontconfig's matching, draws instead.
+    std::shared_ptr<OpenFace> face;
     std::string path = FindTableFont(request.faceName, request.file);
-    int index = 0;
-    if (path.empty()) {
-        if (auto found = MatchInstalledFont(request.faceName, request.bold, request.italic)) {
-            path = std::move(found->path);
-            index = found->index;
+    if (!path.empty())
+        face = OpenFace::Get(path, 0);
+    if (!face && !path.empty()) {
+        std::string earliest = FindTableFont(request.faceName, {});
+        if (earliest != path) {
+            path = std::move(earliest);
+            face = OpenFace::Get(path, 0);
         }
     }
-    std::shared_ptr<OpenFace> face = path.empty() ? nullptr : OpenFace::Get(path, index);
-    if (!face)
+    if (!face) {
         path.clear();
+        if (auto found = MatchInstalledFont(request.faceName, request.bold, request.italic)) {
+            face = OpenFace::Get(found->path, found->index);
+            if (face)
+                path = std::move(found->path);
+        }
+    }
     return std::shared_ptr<const FontFace>(new FontFace(std::move(face), std::move(path), request));
 }
 

@@ -34,8 +34,9 @@ class OpenFace;
 class FontFace {
 public:
     // Resolution: the request's file when it is in the font table under the
-    // face name, else a file of the table with that family, else fontconfig's
-    // matching. Never null; a font that found nothing measures 0 x 0.
+    // face name, else the earliest file of the table with that family, else
+    // fontconfig's matching; a file FreeType cannot read is passed over. Never
+    // null; a font that found nothing measures 0 x 0 and draws nothing.
     static std::shared_ptr<const FontFace> Create(const FontRequest& request);
 
     ~FontFace();

@@ -70,13 +70,13 @@ std::string ReadFile(const fs::path& path) {
 
 // A small valid font whose family names the file.
 fs::path MakeFont(const std::string& name) {
-    glyphfont::GlyphFontSpec spec;
-    spec.family = "Startup " + name;
-    spec.advances =
+    glyphfont::GlyphFontDesc desc;
+    desc.family = "Startup " + name;
+    desc.advances =
         glyphfont::SameAdvance(U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ", 500);
     fs::path path = TestRoot() / "fonts" / (name + ".ttf");
     fs::create_directories(path.parent_path());
-    sfnt::WriteFile(path, glyphfont::MakeGlyphFont(spec));
+    sfnt::WriteFile(path, glyphfont::MakeGlyphFont(desc));
     return path;
 }
 

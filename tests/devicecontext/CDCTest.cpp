@@ -26,13 +26,13 @@ constexpr const char* kFamily = "Device Glyphs";
 class CDCTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        glyphfont::GlyphFontSpec spec;
-        spec.family = kFamily;
-        spec.advances = glyphfont::SameAdvance(U"AB", 500);
-        spec.advances[U'W'] = 1000;
+        glyphfont::GlyphFontDesc desc;
+        desc.family = kFamily;
+        desc.advances = glyphfont::SameAdvance(U"AB", 500);
+        desc.advances[U'W'] = 1000;
         std::filesystem::create_directories(TestRoot() / "fonts");
         s_path = (TestRoot() / "fonts" / "device.ttf").string();
-        sfnt::WriteFile(s_path, glyphfont::MakeGlyphFont(spec));
+        sfnt::WriteFile(s_path, glyphfont::MakeGlyphFont(desc));
         AddFontResourceA(s_path.c_str(), kFamily);
     }
     static void TearDownTestSuite() { RemoveFontResourceA(s_path.c_str()); }

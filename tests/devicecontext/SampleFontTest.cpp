@@ -75,6 +75,18 @@ TEST(SampleFontTest, OwnGlyphsWinOverAnInstalledFontOfTheSameFamily) {
     EXPECT_NE(DrawSample("DejaVu Sans", nullptr, true), DrawSample("DejaVu Sans", nullptr));
 }
 
+TEST(SampleFontTest, FileThatIsNoFontFallsToTheInstalledFamily) {
+    if (InstalledFile("DejaVu Sans").find("DejaVuSans") == std::string::npos)
+        GTEST_SKIP() << "needs fonts-dejavu-core (tools/setup.sh)";
+    // As a file the system refuses to add: the family name goes to matching.
+    const auto broken = TestRoot() / "broken-dejavu.ttf";
+    sfnt::WriteFile(broken, sfnt::Bytes(300, 0x5A));
+    const QImage installed = DrawSample("DejaVu Sans", nullptr);
+    AddFontResourceA(broken.c_str(), "DejaVu Sans");
+    EXPECT_EQ(DrawSample("DejaVu Sans", broken.c_str()), installed);
+    RemoveFontResourceA(broken.c_str());
+}
+
 TEST(SampleFontTest, DialogFaceAndEmptyFaceGoToInstalledFonts) {
     const std::string dialog = InstalledFile(
         "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");

@@ -268,6 +268,27 @@ TEST(CTTFInfoTest, StringPastTheEndOfTheFileIsStoredEmpty) {
     EXPECT_EQ(info.m_aNames, (CStringArray{"", "", "", "Kept", "", "", "", ""}));
 }
 
+// Many name IDs sharing one long string: a small file must not make the record
+// keep gigabytes. Strings are kept in table order until 4 MiB of text, the
+// rest read as empty.
+TEST(CTTFInfoTest, NamesSharingOneLongStringStayWithinTheBudget) {
+    constexpr std::uint16_t kLength = 65000;
+    const Bytes shared(kLength, 'x');
+    std::vector<NameEntry> records;
+    for (std::uint16_t id = 0; id < 200; ++id) {
+        NameEntry e = sfnt::MacName(id, "");
+        e.offset = 0;
+        e.length = kLength;
+        records.push_back(e);
+    }
+    const CTTFInfo info(WriteFixture("shared.ttf", FontWithNames(records, shared)).c_str());
+    ASSERT_TRUE(info.m_bValid);
+    ASSERT_EQ(info.m_aNames.size(), 200u);
+    const std::size_t kept = (std::size_t{4} << 20) / kLength;
+    for (std::size_t id = 0; id < info.m_aNames.size(); ++id)
+        EXPECT_EQ(info.m_aNames[id].size(), id < kept ? kLength : 0u) << "name ID " << id;
+}
+
 // A font cut at every length: each structure is used only when read whole.
 TEST(CTTFInfoTest, TruncatedFileAtEveryLength) {
     // 'name' is the second of three directory entries; its data comes first.

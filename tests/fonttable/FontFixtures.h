@@ -13,23 +13,23 @@
 namespace fixtures {
 
 // Writes a glyph font under the run's temporary folder; returns its path.
-inline std::string WriteFont(const std::string& fileName, const glyphfont::GlyphFontSpec& spec) {
+inline std::string WriteFont(const std::string& fileName, const glyphfont::GlyphFontDesc& desc) {
     const auto dir = TestRoot() / "fonts";
     std::filesystem::create_directories(dir);
     const auto path = dir / fileName;
-    sfnt::WriteFile(path, glyphfont::MakeGlyphFont(spec));
+    sfnt::WriteFile(path, glyphfont::MakeGlyphFont(desc));
     return path.string();
 }
 
 // A font whose "A", "B" and space advance half an em, "W" a whole em, and
 // whose missing-glyph shape advances 0.7 em; 800 up, 200 down, of 1000.
-inline glyphfont::GlyphFontSpec BasicSpec(const std::string& family) {
-    glyphfont::GlyphFontSpec spec;
-    spec.family = family;
-    spec.advances = glyphfont::SameAdvance(U"AB ", 500);
-    spec.advances[U'W'] = 1000;
-    spec.notdefAdvance = 700;
-    return spec;
+inline glyphfont::GlyphFontDesc BasicSpec(const std::string& family) {
+    glyphfont::GlyphFontDesc desc;
+    desc.family = family;
+    desc.advances = glyphfont::SameAdvance(U"AB ", 500);
+    desc.advances[U'W'] = 1000;
+    desc.notdefAdvance = 700;
+    return desc;
 }
 
 inline QImage WhiteImage(int w = 120, int h = 60) {

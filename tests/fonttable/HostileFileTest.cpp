@@ -60,6 +60,22 @@ TEST(HostileFileTest, NonFontsGiveAFaceThatDrawsNothing) {
     }
 }
 
+TEST(HostileFileTest, UnreadableFileIsPassedOverForTheNextOfItsFamily) {
+    const std::string good = fixtures::WriteFont("pass-over-good.ttf", fixtures::BasicSpec("Pass"));
+    const auto bad = TestRoot() / "pass-over-bad.ttf";
+    sfnt::WriteFile(bad, sfnt::Bytes(64, 0xAB));
+    AddFontResourceA(good.c_str(), "Pass");
+    AddFontResourceA(bad.c_str(), "Pass");
+    FontRequest request;
+    request.faceName = "Pass";
+    request.pixelHeight = 20;
+    request.file = bad.string();
+    EXPECT_EQ(FontFace::Create(request)->FilePath(), good);
+    RemoveFontResourceA(good.c_str());
+    EXPECT_TRUE(FontFace::Create(request)->IsNull()) << "nothing else has the family here";
+    RemoveFontResourceA(bad.c_str());
+}
+
 TEST(HostileFileTest, TruncatedFontsDoNotCrash) {
     const sfnt::Bytes whole = glyphfont::MakeGlyphFont(fixtures::BasicSpec("Hostile"));
     const auto path = TestRoot() / "hostile-truncated.ttf";

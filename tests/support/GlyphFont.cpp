@@ -110,10 +110,10 @@ sfnt::Bytes WithFamilyName(const sfnt::Bytes& font, const std::string& family) {
     return sfnt::ReplaceNameTable(font, NameTableFor(family));
 }
 
-sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
+sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc) {
     // Glyph 0 is the missing-glyph shape, then the mapped characters in order.
     std::vector<std::pair<char32_t, std::uint16_t>> mapped;
-    for (const auto& [c, advance] : spec.advances) {
+    for (const auto& [c, advance] : desc.advances) {
         if (c < 0xFFFF)
             mapped.emplace_back(c, advance);
     }
@@ -123,7 +123,7 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
     Bytes loca;
     Bytes hmtx;
     Box all{0, 0, 0, 0};
-    int maxAdvance = spec.notdefAdvance;
+    int maxAdvance = desc.notdefAdvance;
     auto addGlyph = [&](const std::vector<Contour>& contours, const Box& b, int advance) {
         Put32(loca, static_cast<std::uint32_t>(glyf.size()));
         if (!contours.empty()) {
@@ -139,14 +139,14 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
         maxAdvance = std::max(maxAdvance, advance);
     };
     {
-        const int a = spec.notdefAdvance;
-        const int wall = std::max(1, spec.unitsPerEm / 20);
-        const Box outer{wall, 0, a - wall, spec.ascender * 3 / 4};
+        const int a = desc.notdefAdvance;
+        const int wall = std::max(1, desc.unitsPerEm / 20);
+        const Box outer{wall, 0, a - wall, desc.ascender * 3 / 4};
         const Box inner{outer.xMin + wall, wall, outer.xMax - wall, outer.yMax - wall};
         addGlyph({BoxContour(outer, true), BoxContour(inner, false)}, outer, a);
     }
     for (const auto& [c, advance] : mapped) {
-        const Box b{advance / 10, 0, advance - advance / 10, spec.glyphTop};
+        const Box b{advance / 10, 0, advance - advance / 10, desc.glyphTop};
         if (c == U' ' || b.xMax <= b.xMin)
             addGlyph({}, {}, advance);
         else
@@ -160,14 +160,14 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
     Put32(head, 0);          // checksum adjustment, patched below
     Put32(head, 0x5F0F3CF5); // magic
     Put16(head, 0x000B);     // baseline at 0, lsb at 0, integer ppem
-    Put16(head, spec.unitsPerEm);
+    Put16(head, desc.unitsPerEm);
     for (int i = 0; i < 4; ++i)
         Put32(head, 0); // created, modified
     PutS16(head, all.xMin);
     PutS16(head, all.yMin);
     PutS16(head, all.xMax);
     PutS16(head, all.yMax);
-    Put16(head, (spec.bold ? 1u : 0u) | (spec.italic ? 2u : 0u)); // mac style
+    Put16(head, (desc.bold ? 1u : 0u) | (desc.italic ? 2u : 0u)); // mac style
     Put16(head, 8);                                               // lowest readable size
     PutS16(head, 2);                                              // font direction hint
     PutS16(head, 1);                                              // long loca offsets
@@ -175,8 +175,8 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
 
     Bytes hhea;
     Put32(hhea, 0x00010000);
-    PutS16(hhea, spec.ascender);
-    PutS16(hhea, spec.descender);
+    PutS16(hhea, desc.ascender);
+    PutS16(hhea, desc.descender);
     PutS16(hhea, 0); // line gap
     Put16(hhea, static_cast<std::uint32_t>(maxAdvance));
     PutS16(hhea, 0);        // min left side bearing
@@ -206,14 +206,14 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
     const char32_t last = mapped.empty() ? 0x20 : mapped.back().first;
     Bytes os2;
     Put16(os2, 4);                   // version
-    PutS16(os2, spec.notdefAdvance); // average width
-    Put16(os2, spec.bold ? 700 : 400);
+    PutS16(os2, desc.notdefAdvance); // average width
+    Put16(os2, desc.bold ? 700 : 400);
     Put16(os2, 5); // normal width
     Put16(os2, 0); // embedding: installable
     for (int i = 0; i < 8; ++i)
-        PutS16(os2, spec.unitsPerEm / 2); // sub- and superscript sizes and offsets
-    PutS16(os2, spec.strikeoutSize);
-    PutS16(os2, spec.strikeoutPosition);
+        PutS16(os2, desc.unitsPerEm / 2); // sub- and superscript sizes and offsets
+    PutS16(os2, desc.strikeoutSize);
+    PutS16(os2, desc.strikeoutPosition);
     PutS16(os2, 0); // family class
     for (int i = 0; i < 10; ++i)
         os2.push_back(0); // panose
@@ -223,19 +223,19 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
     Put32(os2, 0);
     for (const char c : std::string("QOLT"))
         os2.push_back(static_cast<std::uint8_t>(c));
-    Put16(os2, spec.bold || spec.italic ? ((spec.bold ? 0x20u : 0u) | (spec.italic ? 0x01u : 0u))
+    Put16(os2, desc.bold || desc.italic ? ((desc.bold ? 0x20u : 0u) | (desc.italic ? 0x01u : 0u))
                                         : 0x40u);
     Put16(os2, static_cast<std::uint32_t>(first));
     Put16(os2, static_cast<std::uint32_t>(last));
-    PutS16(os2, spec.ascender);
-    PutS16(os2, spec.descender);
+    PutS16(os2, desc.ascender);
+    PutS16(os2, desc.descender);
     PutS16(os2, 0); // typo line gap
-    Put16(os2, static_cast<std::uint32_t>(spec.ascender));
-    Put16(os2, static_cast<std::uint32_t>(-spec.descender));
+    Put16(os2, static_cast<std::uint32_t>(desc.ascender));
+    Put16(os2, static_cast<std::uint32_t>(-desc.descender));
     Put32(os2, 1); // code page Latin 1
     Put32(os2, 0);
-    PutS16(os2, spec.glyphTop * 2 / 3); // x height
-    PutS16(os2, spec.glyphTop);         // cap height
+    PutS16(os2, desc.glyphTop * 2 / 3); // x height
+    PutS16(os2, desc.glyphTop);         // cap height
     Put16(os2, 0);                      // default char
     Put16(os2, 0x20);                   // break char
     Put16(os2, 1);                      // max context
@@ -276,9 +276,9 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
 
     Bytes post;
     Put32(post, 0x00030000);
-    Put32(post, spec.italic ? static_cast<std::uint32_t>(-12 << 16) : 0); // italic angle
-    PutS16(post, spec.underlinePosition);
-    PutS16(post, spec.underlineThickness);
+    Put32(post, desc.italic ? static_cast<std::uint32_t>(-12 << 16) : 0); // italic angle
+    PutS16(post, desc.underlinePosition);
+    PutS16(post, desc.underlineThickness);
     for (int i = 0; i < 5; ++i)
         Put32(post, 0);
 
@@ -291,7 +291,7 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec) {
         {"hmtx", hmtx},
         {"loca", loca},
         {"maxp", maxp},
-        {"name", NameTableFor(spec.family, spec.subfamily)},
+        {"name", NameTableFor(desc.family, desc.subfamily)},
         {"post", post},
     });
     // The whole file sums to the magic number once the adjustment is in.

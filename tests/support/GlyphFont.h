@@ -13,7 +13,7 @@
 
 namespace glyphfont {
 
-struct GlyphFontSpec {
+struct GlyphFontDesc {
     std::string family = "Qolt Glyphs"; // UTF-8
     std::string subfamily = "Regular";
     std::uint16_t unitsPerEm = 1000;
@@ -33,7 +33,7 @@ struct GlyphFontSpec {
 // The same advance for every character of `chars`.
 std::map<char32_t, std::uint16_t> SameAdvance(std::u32string_view chars, std::uint16_t advance);
 
-sfnt::Bytes MakeGlyphFont(const GlyphFontSpec& spec);
+sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc);
 
 // A naming table of the usual records (IDs 0 to 6) for a family and style.
 sfnt::Bytes NameTableFor(const std::string& family, const std::string& subfamily = "Regular");

@@ -42,7 +42,7 @@ public:
         // table falls to: 20 px em of 1000 units, 600 units advance 12 px.
         const fs::path fcDir = TestRoot() / "fcfonts";
         fs::create_directories(fcDir);
-        glyphfont::GlyphFontSpec fallback;
+        glyphfont::GlyphFontDesc fallback;
         fallback.family = "Fallback Glyphs";
         fallback.advances = PrintableAscii(600);
         sfnt::WriteFile(fcDir / "fallback.ttf", glyphfont::MakeGlyphFont(fallback));
@@ -58,7 +58,7 @@ public:
         m_pApp = new CQoltApp;
 
         // 12 px em of 1200 units: 800 units advance 8 px, 1000 + 200 make 12 px.
-        glyphfont::GlyphFontSpec info;
+        glyphfont::GlyphFontDesc info;
         info.family = szInfoFace;
         info.unitsPerEm = 1200;
         info.ascender = 1000;
@@ -147,9 +147,9 @@ void ViewTest::Load(const std::vector<FontSpec>& fonts) {
         const fs::path path = dir / f.file;
         if (f.valid) {
             // 20 px em of 1000 units: 500 units advance 10 px, 800 + 200 make 20 px.
-            glyphfont::GlyphFontSpec spec;
-            spec.family = f.family;
-            spec.advances = PrintableAscii(500);
+            glyphfont::GlyphFontDesc desc;
+            desc.family = f.family;
+            desc.advances = PrintableAscii(500);
             std::vector<sfnt::NameEntry> names;
             if (!f.copyright.empty())
                 names.push_back(sfnt::MsName(0, Utf16(f.copyright)));
@@ -159,7 +159,7 @@ void ViewTest::Load(const std::vector<FontSpec>& fonts) {
                 names.push_back(sfnt::MsName(5, Utf16(f.version)));
             if (!f.trademark.empty())
                 names.push_back(sfnt::MsName(7, Utf16(f.trademark)));
-            sfnt::WriteFile(path, sfnt::ReplaceNameTable(glyphfont::MakeGlyphFont(spec),
+            sfnt::WriteFile(path, sfnt::ReplaceNameTable(glyphfont::MakeGlyphFont(desc),
                                                          sfnt::BuildNameTable(names)));
         } else {
             std::ofstream(path) << "not a font\n";
