@@ -227,7 +227,10 @@ bool AfxFrameWidget::event(QEvent* event) {
     const bool bResult = QMainWindow::event(event);
     if (m_sizeWanted.isValid() && isVisible()) {
         const QSize margins = frameGeometry().size() - geometry().size();
-        if (margins.width() > 0 || margins.height() > 0) {
+        if (size() != m_sizeWanted) {
+            // Someone else sized the window first: theirs stands.
+            m_sizeWanted = QSize();
+        } else if (margins.width() > 0 || margins.height() > 0) {
             const QSize wanted = m_sizeWanted;
             m_sizeWanted = QSize();
             resize(wanted - margins);

@@ -13,7 +13,9 @@ namespace {
 std::filesystem::path g_root;
 }
 
-const std::filesystem::path& TestRoot() { return g_root; }
+const std::filesystem::path& TestRoot() {
+    return g_root;
+}
 
 int main(int argc, char** argv) {
     char pattern[] = "/tmp/qolt-test-XXXXXX";

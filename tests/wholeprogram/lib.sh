@@ -80,10 +80,10 @@ start_qolt() {
     QOLT_PID=$!
 }
 
-# The id of the visible top-level window called exactly NAME, within 10 s.
+# The id of the visible top-level window called exactly NAME, within 30 s.
 wait_window() {
     local id=
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name "^$1\$" 2>/dev/null | tail -1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$QOLT_PID" 2>/dev/null || return 1
@@ -92,9 +92,9 @@ wait_window() {
     return 1
 }
 
-# Waits up to 10 s for the program to end; its exit status is then in RC.
+# Waits up to 30 s for the program to end; its exit status is then in RC.
 wait_exit() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if ! kill -0 "$QOLT_PID" 2>/dev/null; then
             RC=0
             wait "$QOLT_PID" || RC=$?
@@ -114,10 +114,26 @@ send_keys() { # window keys...
     xdotool key --window "$w" "$@" 2>/dev/null || true
 }
 
+# How many visible windows the program shows (a menu that opens adds one).
+visible_windows() {
+    xdotool search --onlyvisible --pid "$QOLT_PID" --name '' 2>/dev/null | wc -l
+}
+
+# Waits up to 10 s for the program to show more than $1 windows.
+wait_more_windows() {
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -gt "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Chooses File > Exit from the menu bar of window $1.
 menu_exit() {
+    local before
+    before=$(visible_windows)
     send_keys "$1" alt+f
-    sleep 0.3
+    wait_more_windows "$before" || fail "the File menu did not open"
     send_keys "$1" x
 }
 

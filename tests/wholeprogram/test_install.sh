@@ -15,10 +15,15 @@ install_first_block() {
     w=$(wait_window Qolt) || fail "no window called Qolt"
     sleep 0.5 # the first paint lays the block out
     # Window coordinates: below the menu bar, inside the first block.
+    local before
+    before=$(visible_windows)
     xdotool mousemove --window "$w" 30 45 click 3
-    sleep 0.5
+    wait_more_windows "$before" || fail "no context menu"
     xdotool key i 2>/dev/null || true # "&Install" in the popup
-    sleep 0.3
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -le "$before" ] && break
+        sleep 0.1
+    done
     menu_exit "$w"
     local box=
     for _ in $(seq 50); do
