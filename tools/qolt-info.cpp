@@ -4,6 +4,7 @@
 // Exit status: 0 when every file was valid, 1 when any was not, 2 for a usage
 // or output error.
 #include "fontfile/CTTFInfo.h"
+#include "platform/Utf8.h"
 
 #include <cstdio>
 #include <string>
@@ -11,77 +12,28 @@
 
 namespace {
 
-// The UTF-8 sequence at the start of `s`: its length, and whether it is
-// well-formed. A bad sequence is its longest prefix that could still have
-// begun a well-formed one (at least one byte), so that it stands for one
-// U+FFFD as the Unicode standard recommends. Overlong forms, surrogates and
-// code points past U+10FFFF are not well-formed.
-struct Utf8Sequence {
-    std::size_t length;
-    bool wellFormed;
-};
-
-Utf8Sequence NextSequence(std::string_view s) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80)
-        return {1, true};
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 3;
-        if (b0 == 0xE0)
-            lo = 0xA0;
-        else if (b0 == 0xED)
-            hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 4;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        else if (b0 == 0xF4)
-            hi = 0x8F;
-    } else {
-        return {1, false};
-    }
-    for (std::size_t i = 1; i < need; ++i) {
-        if (i >= s.size())
-            return {i, false};
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF))
-            return {i, false};
-    }
-    return {need, true};
-}
-
 // Appends `s` as a JSON string. Bytes that are not well-formed UTF-8 come out
-// as U+FFFD.
+// as U+FFFD, one for each maximal bad sequence.
 void AppendJsonString(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     std::size_t i = 0;
     while (i < s.size()) {
-        const auto [n, wellFormed] = NextSequence(s.substr(i));
-        if (!wellFormed) {
+        const std::size_t start = i;
+        const char32_t cp = platform::DecodeUtf8(s, i);
+        if (cp == platform::kReplacementCharacter) {
             out += "\xEF\xBF\xBD";
-            i += n;
-            continue;
-        }
-        if (n > 1) {
-            out.append(s.data() + i, n);
-            i += n;
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(s[i++]);
-        if (c == '"' || c == '\\') {
+        } else if (cp >= 0x80) {
+            out.append(s.data() + start, i - start);
+        } else if (cp == '"' || cp == '\\') {
             out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x20) {
             out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            out += kHex[cp >> 4];
+            out += kHex[cp & 0xF];
         } else {
-            out += static_cast<char>(c);
+            out += static_cast<char>(cp);
         }
     }
     out += '"';

@@ -57,10 +57,6 @@ private:
 
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetEnvironment);
 
-fs::path ProfileFile() {
-    return TestRoot() / "home/.config/Marlith products/Qolt.conf";
-}
-
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ProfileDir() {
-    return TestRoot() / "home/.config/Marlith products";
-}
-fs::path ProfileFile() {
-    return ProfileDir() / "Qolt.conf";
-}
-
 void WriteProfile(const std::string& text) {
     fs::create_directories(ProfileDir());
     std::ofstream(ProfileFile(), std::ios::binary) << text;

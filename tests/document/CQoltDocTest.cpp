@@ -6,6 +6,7 @@
 #include "framework/AfxMessages.h"
 #include "framework/CView.h"
 #include "platform/FontTable.h"
+#include "tests/support/NoticeCounter.h"
 #include "tests/support/SfntWriter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -33,16 +34,6 @@ namespace {
 
 const char szQuestion[] = "Are you sure to install the TTF checked files?";
 const char szDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-fs::path DataHome() {
-    return TestRoot() / "home/.local/share";
-}
-fs::path FontsDir() {
-    return DataHome() / "fonts";
-}
-fs::path WorkDir() {
-    return TestRoot() / "work";
-}
 
 QApplication& TestApp() {
     static int argc = 1;
@@ -85,21 +76,6 @@ fs::path WriteFixture(const std::string& fileName, const std::u16string& family)
     sfnt::WriteFile(path, sfnt::ReplaceNameTable(sfnt::ReadFile(szDejaVu), name));
     return path;
 }
-
-// A top-level window that counts the font-change notices it gets.
-class NoticeCounter : public QWidget {
-public:
-    int m_nNotices = 0;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == AfxFontChangeEventType()) {
-            ++m_nNotices;
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 // A view that keeps its item count within the records, as the real view must.
 class TestView : public CView {

@@ -4,6 +4,7 @@
 #include "framework/AfxMessages.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
+#include "tests/support/NoticeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +38,6 @@ QApplication& TestApp() {
     static auto* app = new QApplication(argc, argv);
     return *app;
 }
-
-// A top-level window that counts the font-change notices it gets.
-class NoticeCounter : public QWidget {
-public:
-    int m_nNotices = 0;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == AfxFontChangeEventType()) {
-            ++m_nNotices;
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 class Gui : public testing::Test {
 protected:

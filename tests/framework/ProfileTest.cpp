@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ProfileDir() {
-    return TestRoot() / "home/.config/Marlith products";
-}
-fs::path ProfileFile() {
-    return ProfileDir() / "Qolt.conf";
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }

@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DataHome() {
-    return TestRoot() / "home/.local/share";
-}
-fs::path FontsDir() {
-    return DataHome() / "fonts";
-}
-fs::path WorkDir() {
-    return TestRoot() / "work";
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }

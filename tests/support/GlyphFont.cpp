@@ -11,15 +11,8 @@ namespace {
 
 using sfnt::Bytes;
 
-void Put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void Put32(Bytes& out, std::uint32_t v) {
-    Put16(out, v >> 16);
-    Put16(out, v & 0xFFFF);
-}
+using sfnt::Put16;
+using sfnt::Put32;
 
 void PutS16(Bytes& out, int v) {
     Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 namespace sfnt {
-namespace {
 
 void Put16(Bytes& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -17,6 +16,8 @@ void Put32(Bytes& out, std::uint32_t v) {
     Put16(out, v >> 16);
     Put16(out, v & 0xFFFF);
 }
+
+namespace {
 
 std::uint32_t Get16(const Bytes& in, std::size_t at) {
     return (std::uint32_t{in[at]} << 8) | in[at + 1];

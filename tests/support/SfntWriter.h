@@ -45,6 +45,10 @@ struct NameEntry {
 NameEntry MsName(std::uint16_t nameID, std::u16string_view text);
 NameEntry MacName(std::uint16_t nameID, std::string_view bytes);
 
+// Big-endian 16- and 32-bit fields appended to out.
+void Put16(Bytes& out, std::uint32_t v);
+void Put32(Bytes& out, std::uint32_t v);
+
 // UTF-16 code units as big-endian bytes; lone surrogates are kept as given.
 Bytes Utf16BE(std::u16string_view text);
 Bytes AsBytes(std::string_view text);
