@@ -30,9 +30,9 @@ constexpr std::size_t kHeadChunk = 4096;
 // hint of how much to read, never a bound on what is used.
 constexpr std::size_t kNameChunkMin = 4096;
 constexpr std::size_t kNameChunkMax = std::size_t{1} << 20;
-// The text one record may keep in all. Distinct name IDs may all point at the
-// same 64 KiB string, so a 1 MB file could otherwise ask for gigabytes; real
-// naming tables keep well under this.
+// The string bytes one record looks at in all. Distinct name IDs may all point
+// at the same 64 KiB string, so a 1 MB file could otherwise cost gigabytes of
+// decoding and memory; real naming tables stay far below this.
 constexpr std::size_t kNameTextBudget = std::size_t{4} << 20;
 
 // A view of bytes that were really read; every access is bounds-checked.
@@ -140,21 +140,35 @@ std::uint32_t CodeUnitAt(const BYTE* p, std::size_t i) {
     return ntohs(raw);
 }
 
+// What decoding a string looked at: the bytes up to and including the zero
+// that ended it, or all of them when none did.
+struct Decoded {
+    CString text;
+    std::size_t used = 0;
+    bool ended = false;
+};
+
 // A Microsoft string: UTF-16, big-endian, to UTF-8. An odd last byte is
 // dropped, the text ends at the first zero code unit, and a surrogate without
-// its partner becomes U+FFFD.
-CString DecodeUtf16BE(ByteSpan bytes) {
+// its partner becomes U+FFFD. `scratch` is working room kept between strings,
+// so that the text keeps no more memory than its own length.
+Decoded DecodeUtf16BE(ByteSpan bytes, CString& scratch) {
     constexpr std::uint32_t kReplacement = 0xFFFD;
-    const std::size_t units = bytes.size() / 2;
+    std::size_t units = bytes.size() / 2;
     const BYTE* p = bytes.data();
+    Decoded d;
     // A code unit gives at most 3 bytes of UTF-8; a surrogate pair gives 4.
-    CString out(units * 3, '\0');
-    char* const begin = out.data();
+    if (scratch.size() < units * 3)
+        scratch.resize(units * 3);
+    char* const begin = scratch.data();
     char* o = begin;
     for (std::size_t i = 0; i < units; ++i) {
         const std::uint32_t u = CodeUnitAt(p, i);
-        if (u == 0)
+        if (u == 0) {
+            units = i + 1;
+            d.ended = true;
             break;
+        }
         if (u < 0x80) {
             *o++ = static_cast<char>(u);
             continue;
@@ -169,15 +183,20 @@ CString DecodeUtf16BE(ByteSpan bytes) {
         }
         o = PutUtf8(o, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : u);
     }
-    out.resize(static_cast<std::size_t>(o - begin));
-    return out;
+    d.text.assign(begin, static_cast<std::size_t>(o - begin));
+    d.used = 2 * units;
+    return d;
 }
 
 // A Macintosh string: the bytes as read, up to the first zero byte.
-CString DecodeMacBytes(ByteSpan bytes) {
+Decoded DecodeMacBytes(ByteSpan bytes) {
     const auto* end = std::find(bytes.data(), bytes.data() + bytes.size(), BYTE{0});
-    return CString(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::size_t>(end - bytes.data()));
+    Decoded d;
+    d.text.assign(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::size_t>(end - bytes.data()));
+    d.ended = end != bytes.data() + bytes.size();
+    d.used = d.text.size() + (d.ended ? 1 : 0);
+    return d;
 }
 
 bool IsReadPlatform(WORD platformID) {
@@ -301,23 +320,32 @@ CTTFInfo::CTTFInfo(const char* pszPath) {
     const std::vector<bool> wins = ChooseRecords(records, &slotCount);
     m_aNames.assign(slotCount, CString());
     PreloadStrings(bytes, records, wins, nameEntry->offset, header);
-    std::size_t textKept = 0;
+    std::size_t budget = kNameTextBudget;
+    CString scratch;
     for (std::size_t j = 0; j < records.size(); ++j) {
         if (!wins[j])
             continue;
         const NameRecord& r = records[j];
-        CString& slot = m_aNames[r.nameID];
         if (r.length == 0)
             continue; // stays empty
         const std::uint32_t pos = StringPosition(nameEntry->offset, header, r);
-        const ByteSpan s = bytes.Get(pos, r.length, FileBytes::kStrings);
-        if (s.size() < r.length)
+        if (std::uint64_t{pos} + r.length > bytes.FileSize())
             continue; // runs past the end of the file: stored as empty
-        CString text = r.platformID == kPlatformMicrosoft ? DecodeUtf16BE(s) : DecodeMacBytes(s);
-        if (text.size() > kNameTextBudget - textKept)
-            continue; // over the record's budget: stored as empty
-        textKept += text.size();
-        slot = std::move(text);
+        // Only what is left of the budget is looked at.
+        const std::size_t want = std::min<std::size_t>(r.length, budget);
+        if (want == 0)
+            continue; // the budget is spent: stored as empty
+        const ByteSpan s = bytes.Get(pos, want, FileBytes::kStrings);
+        if (s.size() < want)
+            continue; // the file shrank under us: stored as empty
+        Decoded d =
+            r.platformID == kPlatformMicrosoft ? DecodeUtf16BE(s, scratch) : DecodeMacBytes(s);
+        budget -= d.used;
+        if (!d.ended && want < r.length) {
+            budget = 0; // the string goes on beyond the budget: stored as empty
+            continue;
+        }
+        m_aNames[r.nameID] = std::move(d.text);
     }
     m_bValid = TRUE;
 }

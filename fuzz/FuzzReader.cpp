@@ -96,9 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every byte is looked at, so that the sanitizers see any string that is
     // not really ours; no stored text holds a zero byte.
+    std::size_t held = 0;
     for (const CString& name : info.m_aNames) {
         Require(name.size() <= 3 * 65535 / 2, "a string grows at most 1.5x in UTF-8");
         Require(name.find('\0') == CString::npos, "text ends at its first zero");
+        held += name.capacity() > 30 ? name.capacity() : 0;
     }
+    // At most 4 MiB of string bytes are looked at, growing at most 1.5x.
+    Require(held <= (std::size_t{6} << 20), "the strings keep no memory beyond their text");
     return 0;
 }

@@ -269,11 +269,12 @@ TEST(CTTFInfoTest, StringPastTheEndOfTheFileIsStoredEmpty) {
 }
 
 // Many name IDs sharing one long string: a small file must not make the record
-// keep gigabytes. Strings are kept in table order until 4 MiB of text, the
-// rest read as empty.
+// keep, or even look at, gigabytes. Strings are read in table order until 4 MiB
+// of string bytes have been looked at; the first one that does not fit, and
+// every one after it, reads as empty.
 TEST(CTTFInfoTest, NamesSharingOneLongStringStayWithinTheBudget) {
     constexpr std::uint16_t kLength = 65000;
-    const Bytes shared(kLength, 'x');
+    Bytes storage(kLength, 'x');
     std::vector<NameEntry> records;
     for (std::uint16_t id = 0; id < 200; ++id) {
         NameEntry e = sfnt::MacName(id, "");
@@ -281,12 +282,40 @@ TEST(CTTFInfoTest, NamesSharingOneLongStringStayWithinTheBudget) {
         e.length = kLength;
         records.push_back(e);
     }
-    const CTTFInfo info(WriteFixture("shared.ttf", FontWithNames(records, shared)).c_str());
+    // A short string after the budget is spent.
+    NameEntry late = sfnt::MacName(200, "Late");
+    late.offset = kLength;
+    records.push_back(late);
+    storage.insert(storage.end(), late.bytes.begin(), late.bytes.end());
+    const CTTFInfo info(WriteFixture("shared.ttf", FontWithNames(records, storage)).c_str());
     ASSERT_TRUE(info.m_bValid);
-    ASSERT_EQ(info.m_aNames.size(), 200u);
+    ASSERT_EQ(info.m_aNames.size(), 201u);
     const std::size_t kept = (std::size_t{4} << 20) / kLength;
     for (std::size_t id = 0; id < info.m_aNames.size(); ++id)
         EXPECT_EQ(info.m_aNames[id].size(), id < kept ? kLength : 0u) << "name ID " << id;
+}
+
+// Long strings that a zero ends early: each keeps the memory of its text only.
+TEST(CTTFInfoTest, StringsEndedEarlyKeepOnlyTheirText) {
+    constexpr std::uint16_t kLength = 65534;
+    Bytes shared = sfnt::Utf16BE(std::u16string(u"Short\0", 6));
+    shared.resize(kLength, 'x');
+    std::vector<NameEntry> records;
+    for (std::uint16_t id = 0; id < 2000; ++id) {
+        NameEntry e = sfnt::MsName(id, u"");
+        e.offset = 0;
+        e.length = kLength;
+        records.push_back(e);
+    }
+    const CTTFInfo info(WriteFixture("ended.ttf", FontWithNames(records, shared)).c_str());
+    ASSERT_TRUE(info.m_bValid);
+    ASSERT_EQ(info.m_aNames.size(), 2000u);
+    std::size_t held = 0;
+    for (const CString& name : info.m_aNames) {
+        EXPECT_EQ(name, "Short");
+        held += name.capacity();
+    }
+    EXPECT_LE(held, std::size_t{1} << 20);
 }
 
 // A font cut at every length: each structure is used only when read whole.

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +119,26 @@ TEST_F(InstallServices, SourcesThatAreNoReadableRegularFileCopyNothing) {
     EXPECT_TRUE(Listing(FontsDir()).empty());
 }
 
+TEST_F(InstallServices, CopyThatFailsWhileWritingLeavesNothing) {
+    const fs::path src = WorkDir() / "a.ttf";
+    WriteText(src, std::string(300000, 'x'));
+    const std::string folder = SHGetFontsFolderPath();
+
+    // Root writes anywhere, so the write is made to fail with a file-size limit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool bCopied = CopyFileA(src.c_str(), (folder + "a.ttf").c_str(), true);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(bCopied);
+    EXPECT_TRUE(Listing(FontsDir()).empty()) << "no half-written file, no temporary";
+}
+
 TEST_F(InstallServices, CopyIntoAFolderThatIsAFileFailsQuietly) {
     const fs::path src = WorkDir() / "a.ttf";
     WriteText(src, "font");
@@ -185,10 +207,12 @@ TEST_F(InstallServices, HostileValueNamesStayInsideTheKey) {
     EXPECT_FALSE(fs::exists(FontsDir() / "a"));
 }
 
-TEST_F(InstallServices, EmptyValueNameIsRefused) {
+TEST_F(InstallServices, ValueNamesThatNameNoLinkSetNothing) {
     auto key = FontsKey::Open();
     ASSERT_TRUE(key);
     EXPECT_FALSE(key->SetValue("", "/fonts/x.ttf"));
+    // Longer than a file name may be: the temporary link goes again.
+    EXPECT_FALSE(key->SetValue(std::string(300, 'n').c_str(), "/fonts/x.ttf"));
     EXPECT_TRUE(Listing(FontsDir() / "registered").empty());
 }
 
