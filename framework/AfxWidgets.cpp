@@ -33,14 +33,11 @@ UINT MouseFlags(const QMouseEvent* e) {
     return nFlags;
 }
 
-// The virtual-key code of a Qt key; 0 for keys the program has no code for.
+// The virtual-key code of a Qt key: the cursor and page keys the view acts on,
+// letters and digits as their own codes; 0 for every other key.
 UINT VirtualKey(int key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return 0x41 + static_cast<UINT>(key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return 0x30 + static_cast<UINT>(key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 0x70 + static_cast<UINT>(key - Qt::Key_F1);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<UINT>(key); // Qt numbers them as their ASCII codes
     switch (key) {
     case Qt::Key_PageUp:
         return VK_PRIOR;
@@ -58,27 +55,6 @@ UINT VirtualKey(int key) {
         return VK_RIGHT;
     case Qt::Key_Down:
         return VK_DOWN;
-    case Qt::Key_Backspace:
-        return 0x08;
-    case Qt::Key_Tab:
-        return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 0x0D;
-    case Qt::Key_Shift:
-        return 0x10;
-    case Qt::Key_Control:
-        return 0x11;
-    case Qt::Key_Alt:
-        return 0x12;
-    case Qt::Key_Escape:
-        return 0x1B;
-    case Qt::Key_Space:
-        return 0x20;
-    case Qt::Key_Insert:
-        return 0x2D;
-    case Qt::Key_Delete:
-        return 0x2E;
     default:
         return 0;
     }

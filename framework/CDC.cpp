@@ -166,25 +166,7 @@ void CDC::ApplyViewportOrg() {
 
 int CDC::GetDeviceCaps(int nIndex) const {
     const QPaintDevice* device = m_pPainter != nullptr ? m_pPainter->device() : nullptr;
-    switch (nIndex) {
-    case LOGPIXELSX:
-        return device != nullptr && device->logicalDpiX() > 0 ? device->logicalDpiX() : 96;
-    case LOGPIXELSY:
-        return device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
-    default:
+    if (nIndex != LOGPIXELSY)
         return 0;
-    }
-}
-
-int CDC::GetClipBox(CRect* lpRect) const {
-    if (lpRect == nullptr)
-        return 0;
-    const QRect visible = m_pPainter != nullptr ? platform::VisibleRect(*m_pPainter) : QRect();
-    if (visible.isEmpty()) {
-        lpRect->SetRectEmpty();
-        return NULLREGION;
-    }
-    *lpRect = CRect(visible.left(), visible.top(), visible.left() + visible.width(),
-                    visible.top() + visible.height());
-    return SIMPLEREGION;
+    return device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
 }

@@ -22,13 +22,8 @@ class QTransform;
 inline constexpr int R2_COPYPEN = 13;     // the pen (and brush) colour
 inline constexpr int R2_MERGEPENNOT = 14; // colour OR the inverse of what is there
 
-// Indices of GetDeviceCaps.
-inline constexpr int LOGPIXELSX = 88;
+// Index of GetDeviceCaps.
 inline constexpr int LOGPIXELSY = 90;
-
-// Results of GetClipBox.
-inline constexpr int NULLREGION = 1;
-inline constexpr int SIMPLEREGION = 2;
 
 class CDC {
 public:
@@ -45,7 +40,6 @@ public:
 
     // Sets the mix mode of Rectangle; returns the previous one.
     int SetROP2(int nDrawMode);
-    int GetROP2() const { return m_nDrawMode; }
 
     // Outline in the one-pixel black pen inside the rectangle (right and
     // bottom edges excluded), inside filled with the selected brush, both
@@ -67,11 +61,6 @@ public:
     CPoint GetViewportOrg() const { return m_ptViewportOrg; }
 
     int GetDeviceCaps(int nIndex) const;
-    // The logical rectangle that can be drawn on: the device's area, cut by the
-    // painter's clip. Returns NULLREGION when nothing can be drawn.
-    int GetClipBox(CRect* lpRect) const;
-
-    QPainter* GetPainter() const { return m_pPainter; }
 
 private:
     void ApplyViewportOrg();

@@ -46,7 +46,6 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
     CCreateContext context;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pCurrentDoc = pDoc;
-    context.m_pNewDocTemplate = this;
     if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr,
                            &context)) {
         delete pFrame;

@@ -36,7 +36,6 @@ public:
     virtual void CloseAllDocuments(BOOL bEndSession) = 0;
 
     BOOL GetDocString(CString& rString, DocStringIndex index) const;
-    UINT GetResourceID() const { return m_nIDResource; }
 
     CDocument* CreateNewDocument();
     CFrameWnd* CreateNewFrame(CDocument* pDoc);

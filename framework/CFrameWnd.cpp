@@ -2,7 +2,6 @@
 
 #include "AfxStrings.h"
 #include "AfxWidgets.h"
-#include "CDocTemplate.h"
 #include "CDocument.h"
 #include "CView.h"
 #include "CWinApp.h"
@@ -36,7 +35,6 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext) {
-    m_nIDHelp = nIDResource;
     // The caption is the first field of the template string.
     const CString strFull = AfxLoadString(nIDResource);
     m_strTitle = strFull.substr(0, strFull.find('\n'));
@@ -88,8 +86,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* pGuiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(pGuiApp, &QGuiApplication::commitDataRequest, pWidget,
-                         [this](QSessionManager& manager) {
-                             if (!OnQueryEndSession())
+                         [this, pWidget](QSessionManager& manager) {
+                             // A destroyed frame's widget may outlive the frame a little.
+                             if (AfxOwnerOf(pWidget) == this && !OnQueryEndSession())
                                  manager.cancel();
                          });
     }
@@ -206,7 +205,7 @@ void CFrameWnd::OnClose() {
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
         // Closing every document destroys its frames, this one among them.
         pApp->CloseAllDocuments(FALSE);
-        if (pApp->m_pMainWnd != this)
+        if (pApp->m_pMainWnd != this || m_pWidget == nullptr)
             return;
     }
     DestroyWindow();

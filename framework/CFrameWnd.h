@@ -10,7 +10,6 @@
 
 #include <vector>
 
-class CDocTemplate;
 class CDocument;
 class CView;
 
@@ -20,15 +19,13 @@ inline constexpr DWORD FWS_ADDTOTITLE = 0x8000;
 // The View menu's command that shows and hides the bar AFX_IDW_TOOLBAR
 // (the application's own standard commands are in CWinApp.h).
 inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800; // 59392
-// Child window ids.
+// The child window id of the bar that ID_VIEW_TOOLBAR shows and hides.
 inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
-inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
 // What the template hands the frame so that it can make its view.
 struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
-    CDocTemplate* m_pNewDocTemplate = nullptr;
 };
 
 class CFrameWnd : public CWnd {
@@ -53,7 +50,6 @@ public:
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pView) { m_pViewActive = pView; }
     CDocument* GetActiveDocument() const;
-    CMenu* GetMenu() { return &m_menu; }
 
     // Route of a command: the active view (then its document), the frame, the application.
     BOOL OnCmdMsg(UINT nID) override;
@@ -77,7 +73,6 @@ public:
     // while FWS_ADDTOTITLE is set.
     void OnUpdateFrameTitle(BOOL bAddToTitle);
     void SetDocTitle(const CString& strDocTitle) { m_strDocTitle = strDocTitle; }
-    const CString& GetTitle() const { return m_strTitle; }
     DWORD GetFrameStyle() const { return m_dwFrameStyle; }
 
 protected:
@@ -87,7 +82,6 @@ protected:
     CString m_strTitle;
     CString m_strDocTitle = "Untitled";
     DWORD m_dwFrameStyle = 0;
-    UINT m_nIDHelp = 0;
     CMenu m_menu;
     CView* m_pViewActive = nullptr;
     struct ControlBar {

@@ -1,11 +1,13 @@
 #include "CMenu.h"
 
+#include "AfxWidgets.h"
 #include "CWnd.h"
 #include "resources/MenuTable.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -124,13 +126,16 @@ void CMenu::BuildQMenu(QMenu* pMenu, CWnd* pOwner) const {
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const CRect* lpRect) {
     (void)nFlags;
     (void)lpRect;
-    QMenu menu(pWnd != nullptr ? pWnd->m_pWidget : nullptr);
-    BuildQMenu(&menu, nullptr);
-    QAction* pChosen = menu.exec(QPoint(x, y));
-    if (pChosen == nullptr)
-        return TRUE;
-    const UINT nID = pChosen->data().toUInt();
-    if (pWnd != nullptr)
+    // The owner's window can be destroyed while the menu is open (the menu
+    // then closes, and may go with the window's widget): only a window that
+    // is still there gets the command.
+    const QPointer<QWidget> pOwner = pWnd != nullptr ? pWnd->m_pWidget : nullptr;
+    const QPointer<QMenu> pMenu = new QMenu(pOwner);
+    BuildQMenu(pMenu, nullptr);
+    QAction* pChosen = pMenu->exec(QPoint(x, y));
+    const UINT nID = pChosen != nullptr ? pChosen->data().toUInt() : 0;
+    delete pMenu.data();
+    if (pChosen != nullptr && pOwner != nullptr && AfxOwnerOf(pOwner) == pWnd)
         pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), 0), 0);
     return TRUE;
 }

@@ -25,7 +25,28 @@ void CScrollView::SetScrollSizes(int nMapMode, CSize sizeTotal, const CSize& siz
         m_lineDev.cx = m_pageDev.cx / 10;
     if (m_lineDev.cy == 0)
         m_lineDev.cy = m_pageDev.cy / 10;
-    if (auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget)) {
+    if (m_pPaintPainter != nullptr) {
+        m_bBarsPending = true;
+        return;
+    }
+    ShowBars();
+}
+
+void CScrollView::OnPaint() {
+    CView::OnPaint();
+    if (m_bBarsPending) {
+        m_bBarsPending = false;
+        ShowBars();
+    }
+}
+
+// The bars stay off until the first sizes come.
+void CScrollView::ShowBars() {
+    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
+    if (pArea == nullptr)
+        return;
+    // Setting a policy lays the window out even when it stays the same.
+    if (pArea->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
         pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
@@ -74,15 +95,8 @@ void CScrollView::OnPrepareDC(CDC* pDC) {
 namespace {
 
 // The new position along one bar for a scroll code; false for codes that do not move.
-bool NewPosition(UINT nSBCode, UINT nPos, LONG current, LONG maximum, LONG page, LONG line,
-                 LONG* pNew) {
+bool NewPosition(UINT nSBCode, LONG current, LONG page, LONG line, LONG* pNew) {
     switch (nSBCode) {
-    case SB_TOP:
-        *pNew = 0;
-        return true;
-    case SB_BOTTOM:
-        *pNew = maximum;
-        return true;
     case SB_LINEUP:
         *pNew = current - line;
         return true;
@@ -95,10 +109,6 @@ bool NewPosition(UINT nSBCode, UINT nPos, LONG current, LONG maximum, LONG page,
     case SB_PAGEDOWN:
         *pNew = current + page;
         return true;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        *pNew = static_cast<LONG>(nPos);
-        return true;
     default:
         return false;
     }
@@ -106,27 +116,20 @@ bool NewPosition(UINT nSBCode, UINT nPos, LONG current, LONG maximum, LONG page,
 
 } // namespace
 
+// The bars clamp the position to their ranges.
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
-    (void)pScrollBar;
-    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
-    if (pArea == nullptr)
-        return;
+    (void)nPos, (void)pScrollBar;
     const CPoint pos = GetScrollPosition();
     LONG y = 0;
-    if (NewPosition(nSBCode, nPos, pos.y, pArea->verticalScrollBar()->maximum(), m_pageDev.cy,
-                    m_lineDev.cy, &y))
+    if (NewPosition(nSBCode, pos.y, m_pageDev.cy, m_lineDev.cy, &y))
         ScrollToPosition(CPoint(pos.x, y));
 }
 
 void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
-    (void)pScrollBar;
-    auto* pArea = qobject_cast<QAbstractScrollArea*>(m_pWidget);
-    if (pArea == nullptr)
-        return;
+    (void)nPos, (void)pScrollBar;
     const CPoint pos = GetScrollPosition();
     LONG x = 0;
-    if (NewPosition(nSBCode, nPos, pos.x, pArea->horizontalScrollBar()->maximum(), m_pageDev.cx,
-                    m_lineDev.cx, &x))
+    if (NewPosition(nSBCode, pos.x, m_pageDev.cx, m_lineDev.cx, &x))
         ScrollToPosition(CPoint(x, pos.y));
 }
 

@@ -27,6 +27,8 @@ public:
     void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override;
 
     void OnSize(UINT nType, int cx, int cy) override;
+    // The paint, then the bars take the sizes the paint set.
+    void OnPaint() override;
 
     // The scroll steps in use: the page and line sizes after the zero fallback.
     CSize GetPageStep() const { return m_pageDev; }
@@ -41,4 +43,10 @@ protected:
     CSize m_totalDev;
     CSize m_pageDev;
     CSize m_lineDev;
+
+private:
+    // Sizes set during a paint wait for its end: a layout pass sets them
+    // after every block, and each change of a bar lays the window out anew.
+    bool m_bBarsPending = false;
+    void ShowBars();
 };

@@ -72,11 +72,14 @@ BOOL CView::OnCommand(WPARAM wParam, LPARAM lParam) {
     return pApp != nullptr ? pApp->OnCmdMsg(nID) : FALSE;
 }
 
-// Views are made with new by their frame, and go with their window.
-void CView::PostNcDestroy() {
+void CView::OnDestroy() {
     if (CFrameWnd* pFrame = GetParentFrame()) {
         if (pFrame->GetActiveView() == this)
             pFrame->SetActiveView(nullptr);
     }
+}
+
+// Views are made with new by their frame, and go with their window.
+void CView::PostNcDestroy() {
     delete this;
 }

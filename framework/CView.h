@@ -27,6 +27,8 @@ public:
     void OnPaint() override;
     // A command the view and its document leave goes on to the frame and the application.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The frame forgets a view that goes.
+    void OnDestroy() override;
     void PostNcDestroy() override;
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);

@@ -5,8 +5,38 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include <vector>
+
+namespace {
+
+// Handlers of any window now on the stack, and the widgets of windows
+// destroyed meanwhile: Qt would delete a widget from a nested loop while one
+// of its own event handlers still runs below it, so they wait for the last one.
+int g_nHandlersRunning = 0;
+std::vector<QPointer<QWidget>> g_widgetsToDelete;
+
+void DeleteLater(QWidget* pWidget) {
+    if (g_nHandlersRunning > 0) {
+        g_widgetsToDelete.emplace_back(pWidget);
+        return;
+    }
+    pWidget->deleteLater();
+}
+
+void DeleteWaitingWidgets() {
+    std::vector<QPointer<QWidget>> widgets;
+    widgets.swap(g_widgetsToDelete);
+    for (const QPointer<QWidget>& pWidget : widgets) {
+        if (pWidget != nullptr)
+            pWidget->deleteLater();
+    }
+}
+
+} // namespace
 
 CWnd::~CWnd() {
     *m_pAlive = false;
@@ -70,36 +100,14 @@ void CWnd::ClientToScreen(CPoint* pPoint) const {
     }
 }
 
-void CWnd::ScreenToClient(CPoint* pPoint) const {
-    if (QWidget* pClient = ClientWidget()) {
-        const QPoint p = pClient->mapFromGlobal(QPoint(pPoint->x, pPoint->y));
-        *pPoint = CPoint(p.x(), p.y());
-    }
-}
-
-void CWnd::UpdateWindow() {
-    if (QWidget* pClient = ClientWidget())
-        pClient->repaint();
-}
-
 BOOL CWnd::ShowWindow(int nCmdShow) {
     if (m_pWidget == nullptr)
         return FALSE;
     const BOOL bWasVisible = m_pWidget->isVisible() ? TRUE : FALSE;
-    switch (nCmdShow) {
-    case SW_HIDE:
+    if (nCmdShow == SW_HIDE)
         m_pWidget->hide();
-        break;
-    case SW_SHOWMINIMIZED:
-        m_pWidget->showMinimized();
-        break;
-    case SW_SHOWMAXIMIZED:
-        m_pWidget->showMaximized();
-        break;
-    default:
+    else
         m_pWidget->show();
-        break;
-    }
     return bWasVisible;
 }
 
@@ -180,29 +188,56 @@ BOOL CWnd::DestroyWindow() {
     QWidget* pWidget = m_pWidget;
     if (pWidget == nullptr)
         return FALSE;
+    // A popup shown for this window (a context menu being tracked) closes with it.
+    for (QWidget* pChild : pWidget->findChildren<QWidget*>()) {
+        if (pChild->windowType() == Qt::Popup && pChild->isVisible())
+            pChild->close();
+    }
     pWidget->hide();
-    pWidget->deleteLater();
+    DeleteLater(pWidget);
     AfxDetachWidgetTree(pWidget, true);
     return TRUE;
 }
 
 void CWnd::OnWidgetDestroyed() {
+    OnDestroy();
     m_pWidget = nullptr;
     m_pClientWidget = nullptr;
-    PostNcDestroy();
+    m_pParentWnd = nullptr;
+    if (m_nHandlersRunning > 0)
+        m_bNcDestroyPending = true;
+    else
+        PostNcDestroy();
+}
+
+void CWnd::RunHandler(const std::function<void()>& fn, const std::function<void()>* pfnDefault) {
+    const std::function<void()>* pSaved = m_pfnDefault;
+    const std::shared_ptr<bool> pAlive = m_pAlive;
+    m_pfnDefault = pfnDefault;
+    ++m_nHandlersRunning;
+    ++g_nHandlersRunning;
+    fn();
+    --g_nHandlersRunning;
+    if (*pAlive) {
+        m_pfnDefault = pSaved;
+        if (--m_nHandlersRunning == 0 && m_bNcDestroyPending) {
+            m_bNcDestroyPending = false;
+            PostNcDestroy(); // may delete this
+        }
+    }
+    if (g_nHandlersRunning == 0)
+        DeleteWaitingWidgets();
 }
 
 void CWnd::DispatchWithDefault(const std::function<void()>& fn,
                                const std::function<void()>& fnDefault) {
-    const std::function<void()>* pSaved = m_pfnDefault;
-    std::shared_ptr<bool> pAlive = m_pAlive;
-    m_pfnDefault = &fnDefault;
-    fn();
-    if (*pAlive)
-        m_pfnDefault = pSaved;
+    RunHandler(fn, &fnDefault);
 }
 
+// A window that is gone has no default handling left.
 void CWnd::Default() {
+    if (m_pWidget == nullptr)
+        return;
     if (m_pfnDefault != nullptr && *m_pfnDefault) {
         const std::function<void()>* pfn = m_pfnDefault;
         m_pfnDefault = nullptr; // the default handling runs once per message
@@ -210,30 +245,29 @@ void CWnd::Default() {
     }
 }
 
+// A message sent here has no default handling beyond the handler's own.
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    // A message sent here has no default handling beyond the handler's own.
-    const std::function<void()>* pSaved = m_pfnDefault;
-    std::shared_ptr<bool> pAlive = m_pAlive;
-    m_pfnDefault = nullptr;
     LRESULT lResult = 0;
-    switch (message) {
-    case WM_COMMAND:
-        lResult = OnCommand(wParam, lParam);
-        break;
-    case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
-        break;
-    case WM_HSCROLL:
-        OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
-        break;
-    case WM_CLOSE:
-        OnClose();
-        break;
-    default:
-        break;
-    }
-    if (*pAlive)
-        m_pfnDefault = pSaved;
+    RunHandler(
+        [&] {
+            switch (message) {
+            case WM_COMMAND:
+                lResult = OnCommand(wParam, lParam);
+                break;
+            case WM_VSCROLL:
+                OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
+                break;
+            case WM_HSCROLL:
+                OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
+                break;
+            case WM_CLOSE:
+                OnClose();
+                break;
+            default:
+                break;
+            }
+        },
+        nullptr);
     return lResult;
 }
 

@@ -31,13 +31,6 @@ inline constexpr UINT SB_LINEDOWN = 1;
 inline constexpr UINT SB_LINERIGHT = 1;
 inline constexpr UINT SB_PAGEUP = 2;
 inline constexpr UINT SB_PAGEDOWN = 3;
-inline constexpr UINT SB_PAGELEFT = 2;
-inline constexpr UINT SB_PAGERIGHT = 3;
-inline constexpr UINT SB_THUMBPOSITION = 4;
-inline constexpr UINT SB_THUMBTRACK = 5;
-inline constexpr UINT SB_TOP = 6;
-inline constexpr UINT SB_BOTTOM = 7;
-inline constexpr UINT SB_ENDSCROLL = 8;
 
 // Mouse-message key-state flags.
 inline constexpr UINT MK_LBUTTON = 0x0001;
@@ -48,18 +41,12 @@ inline constexpr UINT MK_MBUTTON = 0x0010;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_SHOWDEFAULT = 10;
 
 // Window styles the framework looks at.
 inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
-inline constexpr DWORD WS_VSCROLL = 0x00200000;
-inline constexpr DWORD WS_HSCROLL = 0x00100000;
 
 constexpr WORD LOWORD(WPARAM w) {
     return static_cast<WORD>(w & 0xFFFF);
@@ -85,7 +72,6 @@ inline constexpr UINT VK_DOWN = 0x28;
 // cx and cy are the outer rectangle in screen pixels for a top-level window.
 struct CREATESTRUCT {
     DWORD style = 0;
-    DWORD dwExStyle = 0;
     int x = 0;
     int y = 0;
     int cx = 0;
@@ -106,10 +92,7 @@ public:
     void GetClientRect(CRect* pRect) const;
     void GetWindowRect(CRect* pRect) const;
     void ClientToScreen(CPoint* pPoint) const;
-    void ScreenToClient(CPoint* pPoint) const;
     void Invalidate(BOOL bErase = TRUE) { InvalidateRect(nullptr, bErase); }
-    // Paints pending invalid parts now.
-    void UpdateWindow();
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
@@ -118,16 +101,19 @@ public:
     CString GetWindowText() const;
     void SetFocus();
     void DragAcceptFiles(BOOL bAccept = TRUE);
-    CWnd* GetParent() const { return m_pParentWnd; }
     // The frame window this window lies in (null for a top-level frame itself).
     CFrameWnd* GetParentFrame() const;
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     // After the window exists; -1 refuses the creation.
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    // Destroys the widget (and the windows inside it); PostNcDestroy follows.
+    // Destroys the widget (and the windows inside it); OnDestroy and
+    // PostNcDestroy follow for each of them.
     virtual BOOL DestroyWindow();
-    // Called once the window is gone; windows the framework owns delete themselves here.
+    // The window is going: links to other windows are cut here.
+    virtual void OnDestroy() {}
+    // Called once the window is gone and none of its handlers runs any more;
+    // windows the framework owns delete themselves here.
     virtual void PostNcDestroy() {}
     // Delivers a message to this window's handlers before returning.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -159,7 +145,8 @@ public:
     // Runs fn as the handling of one message; Default() inside it runs fnDefault.
     void DispatchWithDefault(const std::function<void()>& fn,
                              const std::function<void()>& fnDefault);
-    // The widget has been destroyed: forget it and run PostNcDestroy.
+    // The widget has been destroyed: OnDestroy, forget it, then PostNcDestroy
+    // (at once, or when the last running handler of this window returns).
     void OnWidgetDestroyed();
     // The painter of the paint in progress (during OnPaint only).
     QPainter* m_pPaintPainter = nullptr;
@@ -173,7 +160,14 @@ protected:
     QWidget* m_pClientWidget = nullptr;
 
 private:
+    // Runs fn as a handler of this window, with pfnDefault as its default
+    // handling. A window destroyed meanwhile (in a nested loop: a context
+    // menu, a message box) keeps its object until fn has returned.
+    void RunHandler(const std::function<void()>& fn, const std::function<void()>* pfnDefault);
+
     const std::function<void()>* m_pfnDefault = nullptr;
+    int m_nHandlersRunning = 0;
+    bool m_bNcDestroyPending = false;
     // Cleared when the object goes, so a handler that deleted its window is noticed.
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

@@ -18,10 +18,7 @@ constexpr BYTE GetBValue(COLORREF c) {
     return static_cast<BYTE>(c >> 16);
 }
 
-inline constexpr int COLOR_WINDOW = 5;
-inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int COLOR_HIGHLIGHT = 13;
-inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
 
 // The colour of a user-interface element, from the application's palette.
 COLORREF GetSysColor(int nIndex);

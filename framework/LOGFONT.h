@@ -4,7 +4,6 @@
 #include "AfxTypes.h"
 
 inline constexpr int LF_FACESIZE = 32;
-inline constexpr LONG FW_NORMAL = 400;
 inline constexpr LONG FW_BOLD = 700;
 inline constexpr BYTE DEFAULT_CHARSET = 1;
 

@@ -173,12 +173,6 @@ TEST_F(CDCTest, ViewportOriginMovesLogicalPoints) {
     {
         CDC dc(&painter);
         dc.SetViewportOrg(-10, -20);
-        CRect box;
-        EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
-        EXPECT_EQ(box, CRect(10, 20, 90, 60));
-        painter.setClipRect(QRect(10, 20, 5, 5));
-        dc.GetClipBox(&box);
-        EXPECT_EQ(box, CRect(10, 20, 15, 25));
     }
     EXPECT_TRUE(painter.worldTransform().isIdentity()) << "the painter's transform is given back";
 }

@@ -18,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -68,6 +71,16 @@ public:
         if (nID == ID_ALL)
             return g_log.push_back("view " + std::to_string(nID)), TRUE;
         return CView::OnCmdMsg(nID);
+    }
+    // A context menu as the program's view shows one, then the default handling.
+    void OnRButtonDown(UINT nFlags, CPoint point) override {
+        CMenu menu;
+        menu.LoadMenu(134);
+        ClientToScreen(&point);
+        menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+        g_log.push_back("menu closed");
+        menu.DestroyMenu();
+        CView::OnRButtonDown(nFlags, point);
     }
 };
 IMPLEMENT_DYNCREATE(RouteView, CView)
@@ -163,9 +176,41 @@ TEST_F(FrameTest, ClosingAsksTheDocumentThenDestroysFrameViewAndDocument) {
     Frame()->SendMessage(WM_CLOSE);
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
     EXPECT_EQ(Template().GetFirstDocPosition(), 0u);
+    // The frame's object outlives its own close handler, so it goes last.
     EXPECT_EQ(g_log, (std::vector<std::string>{"doc SaveModified", "frame DestroyWindow",
-                                               "view deleted", "frame deleted", "doc deleted"}));
+                                               "view deleted", "doc deleted", "frame deleted"}));
     ProcessEvents(); // the widgets go from the loop; nothing is left to touch them
+}
+
+// The window closed (by the window manager) while its view tracks a context
+// menu: the menu closes, the view's handler finishes on a live object, and
+// only then does the view go.
+TEST_F(FrameTest, ClosingWhileTheViewTracksAContextMenu) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    QWidget* pViewport = Frame()->GetActiveView()->m_pWidget->findChild<QWidget*>();
+    ASSERT_NE(pViewport, nullptr);
+    g_log.clear();
+    QTimer::singleShot(0, [this] {
+        g_log.push_back(QApplication::activePopupWidget() != nullptr ? "menu open" : "no menu");
+        Frame()->m_pWidget->close(); // as the close button does
+    });
+    // Should the menu stay open, the test ends it rather than hang.
+    QObject scope;
+    QTimer::singleShot(3000, &scope, [] {
+        if (QWidget* pPopup = QApplication::activePopupWidget()) {
+            g_log.push_back("menu left open");
+            pPopup->close();
+        }
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(pViewport, &press);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"menu open", "doc SaveModified",
+                                               "frame DestroyWindow", "doc deleted",
+                                               "frame deleted", "menu closed", "view deleted"}));
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ProcessEvents();
 }
 
 // The session asking whether it may end: the document is asked, the window stays.

@@ -27,6 +27,8 @@ public:
     void OnDraw(CDC* pDC) override {
         (void)pDC;
         ++m_nDraws;
+        for (const CSize& total : m_totalsInPaint)
+            SetScrollSizes(MM_TEXT, total);
     }
     void OnLButtonDown(UINT nFlags, CPoint point) override {
         Log("L", point, nFlags);
@@ -48,6 +50,7 @@ public:
 
     QAbstractScrollArea* Area() const { return qobject_cast<QAbstractScrollArea*>(m_pWidget); }
 
+    std::vector<CSize> m_totalsInPaint; // set one after the other by each paint
     std::vector<std::string> m_log;
     std::vector<UINT> m_keys;
     std::vector<UINT> m_repeats;
@@ -98,23 +101,24 @@ TEST_F(ScrollViewTest, BarsRangeOverWhatDoesNotFitAndStepByPageAndLine) {
     };
     const Step steps[] = {
         {WM_VSCROLL, SB_LINEUP, {0, 0}}, // already at the top
-        {WM_VSCROLL, SB_LINEDOWN, {0, 8}},
-        {WM_VSCROLL, SB_PAGEDOWN, {0, 88}},
-        {WM_VSCROLL, SB_PAGEDOWN, {0, 168}},
-        {WM_VSCROLL, SB_PAGEUP, {0, 88}},
-        {WM_VSCROLL, SB_LINEUP, {0, 80}},
-        {WM_HSCROLL, SB_LINERIGHT, {15, 80}},
-        {WM_HSCROLL, SB_LINERIGHT, {30, 80}},
-        {WM_HSCROLL, SB_LINELEFT, {15, 80}},
-        {WM_VSCROLL, SB_BOTTOM, {15, 2000 - rc.Height()}},
-        {WM_VSCROLL, SB_LINEDOWN, {15, 2000 - rc.Height()}}, // clamped at the end
-        {WM_VSCROLL, SB_TOP, {15, 0}},
+        {WM_VSCROLL, SB_LINEDOWN, {0, 8}},    {WM_VSCROLL, SB_PAGEDOWN, {0, 88}},
+        {WM_VSCROLL, SB_PAGEDOWN, {0, 168}},  {WM_VSCROLL, SB_PAGEUP, {0, 88}},
+        {WM_VSCROLL, SB_LINEUP, {0, 80}},     {WM_HSCROLL, SB_LINERIGHT, {15, 80}},
+        {WM_HSCROLL, SB_LINERIGHT, {30, 80}}, {WM_HSCROLL, SB_LINELEFT, {15, 80}},
     };
     for (const Step& step : steps) {
         Scroll(step.message, step.code);
         EXPECT_EQ(m_view.GetScrollPosition(), step.expected)
             << "message " << step.message << " code " << step.code;
     }
+    // Clamped at either end.
+    for (int i = 0; i < 30; ++i)
+        Scroll(WM_VSCROLL, SB_PAGEDOWN);
+    Scroll(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(m_view.GetScrollPosition(), CPoint(15, 2000 - rc.Height()));
+    for (int i = 0; i < 30; ++i)
+        Scroll(WM_VSCROLL, SB_PAGEUP);
+    EXPECT_EQ(m_view.GetScrollPosition(), CPoint(15, 0));
 }
 
 TEST_F(ScrollViewTest, ZeroPageAndLineSizesFallBackToTenths) {
@@ -183,6 +187,24 @@ TEST_F(ScrollViewTest, ScrollingRepaintsAndPaintReachesOnDraw) {
     Scroll(WM_VSCROLL, SB_LINEDOWN);
     ProcessEvents();
     EXPECT_GE(m_view.m_nDraws, 1);
+}
+
+// A layout pass sets the sizes after every block; the bars (and with them the
+// window's layout) change once, when the paint is done.
+TEST_F(ScrollViewTest, SizesSetDuringAPaintReachTheBarsOnceAtItsEnd) {
+    m_view.SetScrollSizes(MM_TEXT, CSize(100, 100));
+    ProcessEvents();
+    for (int i = 1; i <= 50; ++i)
+        m_view.m_totalsInPaint.emplace_back(100, 1000 + 100 * i);
+    QScrollBar* pBar = m_view.Area()->verticalScrollBar();
+    int nChanges = 0;
+    QObject::connect(pBar, &QScrollBar::rangeChanged, [&nChanges] { ++nChanges; });
+    m_view.Area()->viewport()->repaint();
+    EXPECT_EQ(nChanges, 1);
+    EXPECT_EQ(m_view.GetTotalSize(), CSize(100, 6000));
+    m_view.m_totalsInPaint.clear();
+    ProcessEvents();
+    EXPECT_EQ(pBar->maximum(), 6000 - Client().Height());
 }
 
 QMouseEvent Mouse(QEvent::Type type, Qt::MouseButton button, QPoint at,

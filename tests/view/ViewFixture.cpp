@@ -172,6 +172,8 @@ void ViewTest::Load(const std::vector<FontSpec>& fonts) {
 }
 
 void ViewTest::ResizeClient(int cx, int cy) {
+    // The bars that the last scroll sizes show or hide come first.
+    QApplication::processEvents();
     auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
     const QSize margins = pArea->size() - pArea->viewport()->size();
     pArea->resize(QSize(cx, cy) + margins);
