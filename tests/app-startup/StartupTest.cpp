@@ -9,6 +9,7 @@
 #include "framework/CDocTemplate.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 #include "view/CQoltView.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,13 +56,6 @@ private:
 };
 
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetEnvironment);
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // A small valid font whose family names the file.
 fs::path MakeFont(const std::string& name) {
@@ -221,7 +214,7 @@ TEST_F(StartupTest, AMissingFirstFileShowsTheMessageAndWritesTheSettingsBackUnch
     std::ofstream(ProfileFile()) << "[Settings]\nDecoration=9\nFontSize=240\nMiscellaneous=5\n"
                                     "Preferences=255\nText=Abc\n\n"
                                     "[Window]\nPosX=7\nPosY=8\nSizeX=640\nSizeY=480\n";
-    const std::string before = ReadFile(ProfileFile());
+    const std::string before = ReadText(ProfileFile());
     const fs::path a = MakeFont("a");
     const std::string missing = (TestRoot() / "missing.ttf").string();
     EXPECT_FALSE(Start({missing, a.string()}));
@@ -229,7 +222,7 @@ TEST_F(StartupTest, AMissingFirstFileShowsTheMessageAndWritesTheSettingsBackUnch
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
     EXPECT_EQ(Doc(), nullptr);
     m_app.ExitInstance();
-    EXPECT_EQ(ReadFile(ProfileFile()), before);
+    EXPECT_EQ(ReadText(ProfileFile()), before);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/CQoltApp.h"
 #include "framework/CWinApp.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,6 @@ namespace {
 void WriteProfile(const std::string& text) {
     fs::create_directories(ProfileDir());
     std::ofstream(ProfileFile(), std::ios::binary) << text;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class Settings : public testing::Test {

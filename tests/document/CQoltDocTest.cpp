@@ -9,6 +9,7 @@
 #include "tests/support/NoticeCounter.h"
 #include "tests/support/SfntWriter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,25 +41,6 @@ QApplication& TestApp() {
     // Never destroyed: tearing the toolkit down among the exit handlers crashes.
     static auto* app = new QApplication(argc, argv);
     return *app;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
-         it.increment(ec))
-        names.push_back(it->path().lexically_relative(dir).string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A real font (so that fontconfig reads it too) with a naming table of our own.

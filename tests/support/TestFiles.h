@@ -1,0 +1,13 @@
+// Small file helpers shared by the tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& path);
+// Replaces the file with `text`.
+void WriteText(const std::filesystem::path& path, const std::string& text);
+// Every entry below a folder, recursively, as sorted paths relative to it.
+std::vector<std::string> Listing(const std::filesystem::path& dir);
