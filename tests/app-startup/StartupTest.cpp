@@ -8,6 +8,7 @@
 #include "framework/AfxWinMain.h"
 #include "framework/CDocTemplate.h"
 #include "tests/support/GlyphFont.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 #include "view/CQoltView.h"
@@ -29,34 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ProcessEvents() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// The application lives from before the first test to after the last: one
-// left to static destruction would outlive the toolkit's own globals.
-class WidgetEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "qolt_app_startup_tests";
-        static char* argv[] = {name, nullptr};
-        m_pApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        ProcessEvents();
-        delete m_pApp;
-    }
-
-private:
-    QApplication* m_pApp = nullptr;
-};
-
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetEnvironment);
-
 // A small valid font whose family names the file.
 fs::path MakeFont(const std::string& name) {
     glyphfont::GlyphFontDesc desc;
@@ -72,6 +45,7 @@ fs::path MakeFont(const std::string& name) {
 class StartupTest : public testing::Test {
 protected:
     void SetUp() override {
+        TestApp();
         std::error_code ec;
         fs::remove(ProfileFile(), ec);
         AfxSetMessageBoxHandler([this](const char* pszText, UINT nType) {

@@ -1,6 +1,6 @@
 // One application object for the whole run: the palette and the screen's
 // logical DPI come from it.
-#include <QGuiApplication>
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,7 @@ namespace {
 
 class GuiApplication : public testing::Environment {
 public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "qolt_devicecontext_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = new QGuiApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-private:
-    QGuiApplication* m_app = nullptr;
+    void SetUp() override { TestApp(); }
 };
 
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new GuiApplication);

@@ -8,6 +8,7 @@
 #include "platform/FontTable.h"
 #include "tests/support/NoticeCounter.h"
 #include "tests/support/SfntWriter.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,15 +34,6 @@ namespace {
 
 const char szQuestion[] = "Are you sure to install the TTF checked files?";
 const char szDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-QApplication& TestApp() {
-    static int argc = 1;
-    static char arg0[] = "qolt_document_tests";
-    static char* argv[] = {arg0, nullptr};
-    // Never destroyed: tearing the toolkit down among the exit handlers crashes.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // A real font (so that fontconfig reads it too) with a naming table of our own.
 fs::path WriteFixture(const std::string& fileName, const std::u16string& family) {

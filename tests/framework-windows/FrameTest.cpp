@@ -2,7 +2,7 @@
 // the active view, then its document, then the frame, then the application;
 // closing asks the document, destroys the frame, then the document; the
 // menu bar comes from menu 128; a file that cannot be read is refused.
-#include "WidgetApp.h"
+#include "tests/support/TestApplication.h"
 
 #include "framework/AfxMessageBox.h"
 #include "framework/AfxWinMain.h"
@@ -113,7 +113,7 @@ public:
 class FrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        WidgetApp();
+        TestApp();
         g_log.clear();
         m_app.AddDocTemplate(new CSingleDocTemplate(
             128, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteFrame), RUNTIME_CLASS(RouteView)));

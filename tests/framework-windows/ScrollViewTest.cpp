@@ -1,6 +1,6 @@
 // The scroll view's steps and bars, and the window glue beneath every view:
 // mouse, double-click and key messages, and the default handling.
-#include "WidgetApp.h"
+#include "tests/support/TestApplication.h"
 
 #include "framework/CDC.h"
 #include "framework/CScrollView.h"
@@ -66,7 +66,7 @@ private:
 class ScrollViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        WidgetApp();
+        TestApp();
         ASSERT_TRUE(m_view.Create(nullptr, nullptr));
         m_view.m_pWidget->resize(300, 200);
         m_view.m_pWidget->show();

@@ -5,6 +5,7 @@
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "tests/support/NoticeCounter.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,6 @@ TEST(BroadcastWithoutWidgets, DoesNothing) {
         GTEST_SKIP() << "the application already exists";
     EXPECT_FALSE(PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0));
     EXPECT_EQ(SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0), 0);
-}
-
-QApplication& TestApp() {
-    static int argc = 1;
-    static char arg0[] = "qolt_framework_tests";
-    static char* argv[] = {arg0, nullptr};
-    // Never destroyed: tearing the toolkit down among the exit handlers crashes.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
 }
 
 class Gui : public testing::Test {

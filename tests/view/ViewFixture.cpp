@@ -4,6 +4,7 @@
 #include "platform/FontTable.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractScrollArea>
@@ -51,10 +52,7 @@ public:
                             << "</dir>\n<cachedir>" << (TestRoot() / "fccache").string()
                             << "</cachedir>\n</fontconfig>\n";
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
-        static int argc = 1;
-        static char arg0[] = "qolt_view_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_pQtApp = new QApplication(argc, argv);
+        TestApp();
         m_pApp = new CQoltApp;
 
         // 12 px em of 1200 units: 800 units advance 8 px, 1000 + 200 make 12 px.
@@ -73,13 +71,11 @@ public:
     void TearDown() override {
         RemoveFontResourceA(m_strInfoPath.c_str());
         delete m_pApp;
-        delete m_pQtApp;
     }
 
     CQoltApp* m_pApp = nullptr;
 
 private:
-    QApplication* m_pQtApp = nullptr;
     std::string m_strInfoPath;
 };
 

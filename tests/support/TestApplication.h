@@ -3,6 +3,6 @@
 
 class QApplication;
 
-QApplication& WidgetApp();
+QApplication& TestApp();
 // Lets queued work (layout, deferred deletes) happen.
 void ProcessEvents();
