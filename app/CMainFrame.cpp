@@ -23,7 +23,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    // The style bar comes here.
+    // The frame has no style bar yet: the view is all it holds.
     return 0;
 }
 

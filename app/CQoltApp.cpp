@@ -61,7 +61,8 @@ int CQoltApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-// The About box comes with the dialogs; until then the command does nothing.
+// The About box is not part of this program yet: the command is taken and
+// does nothing.
 void CQoltApp::OnAppAbout() {}
 
 void CQoltApp::LoadSettings() {
@@ -84,7 +85,9 @@ void CQoltApp::LoadSettings() {
     m_nSizeY = static_cast<int>(GetProfileInt(szWindow, "SizeY", 360));
 }
 
+// The nine values go to the profile file together, in one write.
 void CQoltApp::SaveSettings() {
+    BeginProfileWrites();
     WriteProfileString(szSettings, "Text", m_strText.c_str());
     WriteProfileInt(szSettings, "FontSize", m_nFontSize);
     WriteProfileInt(szSettings, "Preferences", static_cast<int>(m_nPreferences));
@@ -94,4 +97,5 @@ void CQoltApp::SaveSettings() {
     WriteProfileInt(szWindow, "PosY", m_nPosY);
     WriteProfileInt(szWindow, "SizeX", m_nSizeX);
     WriteProfileInt(szWindow, "SizeY", m_nSizeY);
+    EndProfileWrites();
 }

@@ -195,10 +195,12 @@ void CQoltDoc::OnInstall() {
         pView->InvalidateRect(nullptr, TRUE);
 }
 
-// The Preference dialog comes with the dialogs; until then the command does nothing.
+// The Preference dialog is not part of this program yet: the command is taken
+// and does nothing.
 void CQoltDoc::OnPreference() {}
 
-// The Property dialog comes with the dialogs; until then the command does nothing.
+// The Property dialog is not part of this program yet: the command is taken
+// and does nothing.
 void CQoltDoc::OnProperty() {}
 
 BOOL CQoltDoc::SaveModified() {

@@ -68,7 +68,7 @@ void Forward(const QWidget* pWidget, const std::function<void(CWnd*)>& fn,
         fnDefault();
         return;
     }
-    pWnd->DispatchWithDefault([&] { fn(pWnd); }, fnDefault);
+    pWnd->RunHandler([&] { fn(pWnd); }, &fnDefault);
 }
 
 } // namespace

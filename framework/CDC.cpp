@@ -24,11 +24,9 @@ QRect ToQRect(int left, int top, int right, int bottom) {
 CDC::CDC(QPainter* pPainter) : m_pPainter(pPainter) {
     if (m_pPainter != nullptr)
         m_pBaseTransform = std::make_unique<QTransform>(m_pPainter->worldTransform());
-    // The defaults of a fresh device context.
-    m_stockFont.CreatePointFont(90, "", this);
+    // The defaults of a fresh device context; the font is made by Font().
     m_stockBrush.CreateSolidBrush(RGB(255, 255, 255));
     m_pFont = &m_stockFont;
-    m_font = m_stockFont.GetFace();
     m_pBrush = &m_stockBrush;
     m_crBrush = m_stockBrush.GetColor();
 }
@@ -39,7 +37,8 @@ CDC::~CDC() {
 }
 
 CFont* CDC::SelectObject(CFont* pFont) {
-    if (pFont == nullptr || !pFont->GetFace())
+    // The default font counts as created, though Font() may not have made it yet.
+    if (pFont == nullptr || (pFont != &m_stockFont && !pFont->GetFace()))
         return nullptr;
     CFont* previous = m_pFont;
     m_pFont = pFont;
@@ -124,7 +123,8 @@ void CDC::DrawFocusRect(const CRect* lpRect) {
 BOOL CDC::TextOut(int x, int y, const CString& str) {
     if (m_pPainter == nullptr || !m_pPainter->isActive())
         return FALSE;
-    const platform::TextSize size = m_font->Measure(str);
+    const platform::FontFace& font = Font();
+    const platform::TextSize size = font.Measure(str);
     QPainter& p = *m_pPainter;
     const QRect cell(x, y, size.cx, size.cy);
     p.save();
@@ -132,7 +132,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     // Opaque background in the default white, then the text in black.
     p.fillRect(cell, Qt::white);
     p.restore();
-    m_font->Draw(p, x, y, str, Qt::black);
+    font.Draw(p, x, y, str, Qt::black);
     return TRUE;
 }
 
@@ -140,14 +140,23 @@ BOOL CDC::GetTextExtentPoint(const char* lpszString, int nCount, CSize* lpSize) 
     if (lpSize == nullptr || nCount < 0 || (lpszString == nullptr && nCount > 0))
         return FALSE;
     const platform::TextSize size =
-        m_font->Measure(std::string_view(lpszString == nullptr ? "" : lpszString, nCount));
+        Font().Measure(std::string_view(lpszString == nullptr ? "" : lpszString, nCount));
     *lpSize = CSize(size.cx, size.cy);
     return TRUE;
 }
 
 CSize CDC::GetTextExtent(const CString& str) const {
-    const platform::TextSize size = m_font->Measure(str);
+    const platform::TextSize size = Font().Measure(str);
     return CSize(size.cx, size.cy);
+}
+
+const platform::FontFace& CDC::Font() const {
+    if (!m_font) {
+        if (!m_stockFont.GetFace())
+            m_stockFont.CreatePointFont(90, "", this);
+        m_font = m_stockFont.GetFace();
+    }
+    return *m_font;
 }
 
 CPoint CDC::SetViewportOrg(int x, int y) {

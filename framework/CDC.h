@@ -64,14 +64,18 @@ public:
 
 private:
     void ApplyViewportOrg();
+    // The selected font; the default one is made at its first use, as most
+    // DCs have another selected before any text.
+    const platform::FontFace& Font() const;
 
     QPainter* m_pPainter;
     std::unique_ptr<QTransform> m_pBaseTransform; // the painter's own, given back at the end
-    CFont m_stockFont;
+    mutable CFont m_stockFont;                    // created by Font() when first needed
     CBrush m_stockBrush;
     CFont* m_pFont = nullptr;
     CBrush* m_pBrush = nullptr;
-    std::shared_ptr<const platform::FontFace> m_font; // kept while selected
+    // Kept while selected; null while the default font is selected but not made.
+    mutable std::shared_ptr<const platform::FontFace> m_font;
     COLORREF m_crBrush = RGB(255, 255, 255);
     int m_nDrawMode = R2_COPYPEN;
     CPoint m_ptViewportOrg;

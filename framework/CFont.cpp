@@ -33,26 +33,17 @@ int PixelsFromTenths(LONG tenths, int dpiY) {
 
 CFont::~CFont() = default;
 
-BOOL CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC) {
+BOOL CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, const CDC* pDC) {
     LOGFONT logFont;
     logFont.lfHeight = nPointSize;
     logFont.lfCharSet = DEFAULT_CHARSET;
-    if (lpszFaceName != nullptr) {
-        // Cut to the field, never inside a UTF-8 character.
-        std::size_t n = 0;
-        while (lpszFaceName[n] != '\0' && n < LF_FACESIZE - 1)
-            ++n;
-        if (lpszFaceName[n] != '\0') {
-            while (n > 0 && (static_cast<unsigned char>(lpszFaceName[n]) & 0xC0) == 0x80)
-                --n;
-        }
-        std::copy(lpszFaceName, lpszFaceName + n, logFont.lfFaceName);
-        logFont.lfFaceName[n] = '\0';
-    }
+    if (lpszFaceName != nullptr)
+        CopyFaceName(logFont.lfFaceName, lpszFaceName);
     return CreatePointFontIndirect(&logFont, pDC);
 }
 
-BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC, const char* pszFontFile) {
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, const CDC* pDC,
+                                    const char* pszFontFile) {
     if (lpLogFont == nullptr)
         return FALSE;
     const int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenDpiY();

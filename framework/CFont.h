@@ -22,8 +22,8 @@ public:
     // pDC's device (the screen's when pDC is null). A weight of 600 or more is
     // bold. `pszFontFile` names the font file the font is for, so that file's
     // own glyphs are used when its family is the face name.
-    BOOL CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC = nullptr);
-    BOOL CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC = nullptr,
+    BOOL CreatePointFont(int nPointSize, const char* lpszFaceName, const CDC* pDC = nullptr);
+    BOOL CreatePointFontIndirect(const LOGFONT* lpLogFont, const CDC* pDC = nullptr,
                                  const char* pszFontFile = nullptr);
     BOOL DeleteObject();
 

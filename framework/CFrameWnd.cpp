@@ -29,10 +29,6 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() = default;
 
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    return CWnd::PreCreateWindow(cs);
-}
-
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext) {
     // The caption is the first field of the template string.
@@ -121,10 +117,6 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext) {
         return nullptr;
     }
     return pView;
-}
-
-BOOL CFrameWnd::DestroyWindow() {
-    return CWnd::DestroyWindow();
 }
 
 // Frames are made with new by their template and go with their window; the

@@ -30,10 +30,6 @@ BOOL CView::Create(CWnd* pParent, CCreateContext* pContext) {
     return CreateWidget(pWidget, pWidget->viewport(), cs);
 }
 
-BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
-    return CWnd::PreCreateWindow(cs);
-}
-
 void CView::OnPrepareDC(CDC* pDC) {
     (void)pDC;
 }

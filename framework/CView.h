@@ -18,7 +18,6 @@ public:
 
     // Creates the view's window inside pParent and attaches it to the context's document.
     BOOL Create(CWnd* pParent, CCreateContext* pContext);
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     virtual void OnDraw(CDC* pDC) = 0;
     // Prepares the paint device context before OnDraw (a scroll view moves its origin).

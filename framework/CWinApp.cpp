@@ -60,7 +60,7 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::ExitInstance() {
-    return m_nExitCode;
+    return 0;
 }
 
 BOOL CWinApp::OnCmdMsg(UINT nID) {
@@ -79,38 +79,56 @@ void CWinApp::OnFileNew() {
 void CWinApp::OnFileOpen() {}
 
 void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
+    // Another key is another file; writes still held go to the old one.
+    m_pProfile.reset();
     m_strRegistryKey = pszRegistryKey != nullptr ? pszRegistryKey : "";
 }
 
-namespace {
-
-// The profile of the application, or null while it has none. Only the user's
-// own file is read: no system-wide or maker-wide fallbacks.
-std::unique_ptr<QSettings> OpenProfile(const CWinApp& app) {
-    if (app.m_strRegistryKey.empty() || app.m_strAppName.empty())
+// Opened on first use rather than by SetRegistryKey, so that it reads the file
+// as it is when the profile is first needed. Only the user's own file is read:
+// no system-wide or maker-wide fallbacks.
+QSettings* CWinApp::Profile() {
+    if (m_strRegistryKey.empty() || m_strAppName.empty())
         return nullptr;
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QString::fromStdString(app.m_strRegistryKey),
-                                                QString::fromStdString(app.m_strAppName));
-    settings->setFallbacksEnabled(false);
-    return settings;
+    if (!m_pProfile) {
+        m_pProfile = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                 QString::fromStdString(m_strRegistryKey),
+                                                 QString::fromStdString(m_strAppName));
+        m_pProfile->setFallbacksEnabled(false);
+    }
+    return m_pProfile.get();
 }
 
-// Writes the profile back now; TRUE when the file was replaced.
-BOOL Commit(QSettings& settings) {
-    settings.sync();
-    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+// TRUE when the file was replaced (or the write is held for later).
+BOOL CWinApp::CommitProfile() {
+    if (m_bHoldProfileWrites)
+        return TRUE;
+    m_pProfile->sync();
+    if (m_pProfile->status() == QSettings::NoError)
+        return TRUE;
+    // The error stays with the object; the next use opens the file afresh.
+    m_pProfile.reset();
+    return FALSE;
 }
 
-} // namespace
+void CWinApp::BeginProfileWrites() {
+    m_bHoldProfileWrites = true;
+}
+
+BOOL CWinApp::EndProfileWrites() {
+    m_bHoldProfileWrites = false;
+    if (Profile() == nullptr)
+        return FALSE;
+    return CommitProfile();
+}
 
 CString CWinApp::GetProfileString(const char* pszSection, const char* pszEntry,
                                   const char* pszDefault) {
     CString strDefault = pszDefault != nullptr ? pszDefault : "";
-    std::unique_ptr<QSettings> profile = OpenProfile(*this);
-    if (!profile)
+    QSettings* pProfile = Profile();
+    if (pProfile == nullptr)
         return strDefault;
-    QVariant value = profile->value(Key(pszSection, pszEntry));
+    QVariant value = pProfile->value(Key(pszSection, pszEntry));
     if (!value.isValid())
         return strDefault;
     // A hand-edited value with a comma reads as a list; it is still one text.
@@ -120,10 +138,10 @@ CString CWinApp::GetProfileString(const char* pszSection, const char* pszEntry,
 }
 
 UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
-    std::unique_ptr<QSettings> profile = OpenProfile(*this);
-    if (!profile)
+    QSettings* pProfile = Profile();
+    if (pProfile == nullptr)
         return static_cast<UINT>(nDefault);
-    QVariant value = profile->value(Key(pszSection, pszEntry));
+    QVariant value = pProfile->value(Key(pszSection, pszEntry));
     UINT nValue = 0;
     if (!value.isValid() || value.typeId() == QMetaType::QStringList ||
         !ParseInt32(value.toString().toStdString(), &nValue))
@@ -133,20 +151,20 @@ UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nD
 
 BOOL CWinApp::WriteProfileString(const char* pszSection, const char* pszEntry,
                                  const char* pszValue) {
-    std::unique_ptr<QSettings> profile = OpenProfile(*this);
-    if (!profile)
+    QSettings* pProfile = Profile();
+    if (pProfile == nullptr)
         return FALSE;
-    profile->setValue(Key(pszSection, pszEntry),
-                      QString::fromUtf8(pszValue != nullptr ? pszValue : ""));
-    return Commit(*profile);
+    pProfile->setValue(Key(pszSection, pszEntry),
+                       QString::fromUtf8(pszValue != nullptr ? pszValue : ""));
+    return CommitProfile();
 }
 
 BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
-    std::unique_ptr<QSettings> profile = OpenProfile(*this);
-    if (!profile)
+    QSettings* pProfile = Profile();
+    if (pProfile == nullptr)
         return FALSE;
-    profile->setValue(Key(pszSection, pszEntry), nValue);
-    return Commit(*profile);
+    pProfile->setValue(Key(pszSection, pszEntry), nValue);
+    return CommitProfile();
 }
 
 void CWinApp::BeginWaitCursor() {

@@ -13,6 +13,7 @@ class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 class CWnd;
+class QSettings;
 
 // Standard command numbers the application object handles.
 inline constexpr UINT ID_FILE_NEW = 57600;
@@ -51,6 +52,11 @@ public:
     UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
     BOOL WriteProfileString(const char* pszSection, const char* pszEntry, const char* pszValue);
     BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
+    // Writes between these two stay in memory and reach the file in one
+    // replace at the end, whose result EndProfileWrites gives; each write in
+    // between reports only whether there is a profile.
+    void BeginProfileWrites();
+    BOOL EndProfileWrites();
 
     // Nested: each begin is matched by one end.
     void BeginWaitCursor();
@@ -82,10 +88,16 @@ public:
     CString m_strAppName;
     CString m_strRegistryKey;
     CWnd* m_pMainWnd = nullptr;
-    // What ExitInstance returns; start-up sets it when it fails.
-    int m_nExitCode = 0;
 
 private:
+    // The profile, opened on its first use after SetRegistryKey; null while
+    // there is no key or it has not been used yet.
+    QSettings* Profile();
+    // Writes the profile back now unless writes are being held.
+    BOOL CommitProfile();
+
+    std::unique_ptr<QSettings> m_pProfile;
+    bool m_bHoldProfileWrites = false;
     int m_nWaitCursorCount = 0;
 };
 

@@ -229,11 +229,6 @@ void CWnd::RunHandler(const std::function<void()>& fn, const std::function<void(
         DeleteWaitingWidgets();
 }
 
-void CWnd::DispatchWithDefault(const std::function<void()>& fn,
-                               const std::function<void()>& fnDefault) {
-    RunHandler(fn, &fnDefault);
-}
-
 // A window that is gone has no default handling left.
 void CWnd::Default() {
     if (m_pWidget == nullptr)

@@ -142,9 +142,10 @@ public:
     // Framework internals: the widget's event glue.
     // The widget whose rectangle is the client area (a scroll view's viewport).
     QWidget* ClientWidget() const;
-    // Runs fn as the handling of one message; Default() inside it runs fnDefault.
-    void DispatchWithDefault(const std::function<void()>& fn,
-                             const std::function<void()>& fnDefault);
+    // Runs fn as the handling of one message; Default() inside it runs
+    // *pfnDefault, if any. A window destroyed meanwhile (in a nested loop: a
+    // context menu, a message box) keeps its object until fn has returned.
+    void RunHandler(const std::function<void()>& fn, const std::function<void()>* pfnDefault);
     // The widget has been destroyed: OnDestroy, forget it, then PostNcDestroy
     // (at once, or when the last running handler of this window returns).
     void OnWidgetDestroyed();
@@ -160,11 +161,6 @@ protected:
     QWidget* m_pClientWidget = nullptr;
 
 private:
-    // Runs fn as a handler of this window, with pfnDefault as its default
-    // handling. A window destroyed meanwhile (in a nested loop: a context
-    // menu, a message box) keeps its object until fn has returned.
-    void RunHandler(const std::function<void()>& fn, const std::function<void()>* pfnDefault);
-
     const std::function<void()>* m_pfnDefault = nullptr;
     int m_nHandlersRunning = 0;
     bool m_bNcDestroyPending = false;

@@ -3,6 +3,8 @@
 
 #include "AfxTypes.h"
 
+#include <string_view>
+
 inline constexpr int LF_FACESIZE = 32;
 inline constexpr LONG FW_BOLD = 700;
 inline constexpr BYTE DEFAULT_CHARSET = 1;
@@ -23,3 +25,8 @@ struct LOGFONT {
     BYTE lfPitchAndFamily = 0;
     char lfFaceName[LF_FACESIZE] = {}; // UTF-8 bytes with a terminating zero
 };
+
+// Copies a face name into a face-name field: whole when it fits, else cut to
+// 31 bytes, before a UTF-8 character that would be split. Bytes that are not
+// UTF-8 are cut where they stand. The field always ends with its terminator.
+void CopyFaceName(char (&field)[LF_FACESIZE], std::string_view name);

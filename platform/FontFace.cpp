@@ -105,9 +105,7 @@ void FontFace::Draw(QPainter& painter, int x, int y, std::string_view utf8,
     // Glyphs may reach about an em beyond the advances and the line; outside
     // that the text is only measured, never rasterised.
     const long long em = m_pixelHeight;
-    const long long width = Measure(utf8).cx;
-    if (x + width + em < visible.left() || x - em > visible.right() ||
-        y + m_height + em < visible.top() || y - em > visible.bottom())
+    if (x - em > visible.right() || y + m_height + em < visible.top() || y - em > visible.bottom())
         return;
 
     struct Placed {
@@ -118,6 +116,8 @@ void FontFace::Draw(QPainter& painter, int x, int y, std::string_view utf8,
     QRect ink;
     const long long baseline = static_cast<long long>(y) + m_ascent;
     long long pen = x;
+    // One pass: the loop stops once past the right edge, where the pen has
+    // already gone beyond what the lines below can show.
     for (std::size_t pos = 0; pos < utf8.size() && pen - em <= visible.right();) {
         const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
         const int advance = m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
@@ -163,7 +163,7 @@ void FontFace::Draw(QPainter& painter, int x, int y, std::string_view utf8,
         }
         painter.drawImage(area.topLeft(), image);
     }
-    const int lineWidth = ClampToInt(width);
+    const int lineWidth = ClampToInt(pen - x);
     if (m_underline)
         painter.fillRect(
             QRect(x, ClampToInt(baseline + m_underlineOffset), lineWidth, m_underlineThickness) &

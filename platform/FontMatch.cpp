@@ -8,11 +8,13 @@
 namespace platform {
 namespace {
 
-// The dialogs' Japanese face, which fontconfig knows no alias for, and the
+// The Japanese face of the program's own text (the dialogs and the view's
+// information lines), which fontconfig knows no alias for, and the
 // proportional gothic that stands in for it when installed.
-constexpr const char* kDialogFace = "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
-                                    "\xE3\x83\x83\xE3\x82\xAF"; // ＭＳ Ｐゴシック
-constexpr const char* kDialogFaceStandIn = "IPAPGothic";
+constexpr const char* kInterfaceFace =
+    "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
+    "\xE3\x83\x83\xE3\x82\xAF"; // ＭＳ Ｐゴシック
+constexpr const char* kInterfaceFaceStandIn = "IPAPGothic";
 
 bool InitFontconfig() {
     static const bool ok = FcInit() == FcTrue;
@@ -76,8 +78,8 @@ std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool b
     std::optional<FontLocation> location;
     if (InitFontconfig()) {
         std::string asked = family;
-        if (asked == kDialogFace)
-            asked = HasFamily(kDialogFaceStandIn) ? kDialogFaceStandIn : std::string();
+        if (asked == kInterfaceFace)
+            asked = HasFamily(kInterfaceFaceStandIn) ? kInterfaceFaceStandIn : std::string();
         location = Match(asked, bold, italic);
     }
     if (cache->size() >= 4096) // face names come from the files of a set; keep it bounded

@@ -20,7 +20,7 @@ struct Entry {
 
 struct Table {
     std::unordered_map<std::string, Entry> byPath;
-    // Folded family name -> the files of that family in the order they came.
+    // FamilyKey -> the files of those families in the order they came.
     std::unordered_map<std::string, std::map<std::uint64_t, std::string>> byFamily;
     std::uint64_t nextOrder = 0;
 };
@@ -56,6 +56,12 @@ bool EqualFolded(std::string_view a, std::string_view b) {
 constexpr std::size_t kFaceNameBytes = 31;
 constexpr std::size_t kLongestCharacter = 4;
 
+// The folded first bytes that every face name of a family shares, including
+// one cut to its field: names that may match a family share its key.
+std::string FamilyKey(std::string_view name) {
+    return Fold(name.substr(0, kFaceNameBytes + 1 - kLongestCharacter));
+}
+
 } // namespace
 
 bool FaceNameMatchesFamily(std::string_view faceName, std::string_view family) {
@@ -75,10 +81,17 @@ std::string FindTableFont(std::string_view faceName, std::string_view fileHint) 
         if (it != table.byPath.end() && FaceNameMatchesFamily(faceName, it->second.family))
             return it->first;
     }
-    auto family = table.byFamily.find(Fold(faceName));
-    if (family == table.byFamily.end() || family->second.empty())
+    // The earliest file whose family the face name asks for; files whose
+    // families only share the key's first bytes are passed over.
+    auto family = table.byFamily.find(FamilyKey(faceName));
+    if (family == table.byFamily.end())
         return {};
-    return family->second.begin()->second;
+    for (const auto& [order, path] : family->second) {
+        auto it = table.byPath.find(path);
+        if (it != table.byPath.end() && FaceNameMatchesFamily(faceName, it->second.family))
+            return path;
+    }
+    return {};
 }
 
 } // namespace platform
@@ -94,7 +107,7 @@ int AddFontResourceA(const char* path, const char* familyName) {
         entry.family = familyName != nullptr ? familyName : "";
         entry.order = table.nextOrder++;
         if (!entry.family.empty())
-            table.byFamily[platform::Fold(entry.family)].emplace(entry.order, it->first);
+            table.byFamily[platform::FamilyKey(entry.family)].emplace(entry.order, it->first);
     }
     return 1;
 }
@@ -109,7 +122,7 @@ int RemoveFontResourceA(const char* path) {
     if (--it->second.count > 0)
         return 1;
     if (!it->second.family.empty()) {
-        auto family = table.byFamily.find(platform::Fold(it->second.family));
+        auto family = table.byFamily.find(platform::FamilyKey(it->second.family));
         if (family != table.byFamily.end()) {
             family->second.erase(it->second.order);
             if (family->second.empty())

@@ -5,12 +5,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <list>
 #include <utility>
@@ -43,7 +38,7 @@ unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* 
         return 0;
     count = std::min(count, stream->size - offset);
     auto* source = static_cast<StreamSource*>(stream->descriptor.pointer);
-    if (source == nullptr || source->fd < 0)
+    if (source == nullptr || !source->file)
         return 0;
     if (count >= StreamSource::kBlock)
         return source->Read(offset, buffer, count);
@@ -79,22 +74,11 @@ std::uint64_t GlyphKey(int ppem, unsigned flags, unsigned glyph) {
 } // namespace
 
 unsigned long StreamSource::Read(unsigned long offset, unsigned char* out, unsigned long count) {
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<unsigned long>(n);
-    }
-    return done;
+    return file ? static_cast<unsigned long>(file->ReadAt(offset, out, count)) : 0;
 }
 
 void StreamSource::Close() {
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
+    file.reset();
     block.clear();
     block.shrink_to_fit();
     blockLength = 0;
@@ -143,20 +127,14 @@ OpenFace::~OpenFace() {
 bool OpenFace::Open(const std::string& path, int index) {
     if (Library() == nullptr)
         return false;
-    // Non-blocking, so that a FIFO given as a font never hangs the open; only
-    // regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    // Only a non-empty regular file is read; the open never blocks on a FIFO.
+    auto file = std::make_unique<const ReadOnlyFile>(path.c_str());
+    if (!file->IsOpen() || file->Size() == 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-        ::close(fd);
-        return false;
-    }
-    m_source.fd = fd;
+    m_stream.size = static_cast<unsigned long>(file->Size());
+    m_source.file = std::move(file);
     m_source.block.resize(StreamSource::kBlock);
     m_stream.descriptor.pointer = &m_source;
-    m_stream.size = static_cast<unsigned long>(st.st_size);
     m_stream.pos = 0;
     m_stream.base = nullptr;
     m_stream.read = ReadStream;

@@ -1,11 +1,13 @@
-// One font file opened with FreeType, read through pread on its own
-// descriptor (never memory-mapped: a file that shrinks under us gives read
+// One font file opened with FreeType, read through a ReadOnlyFile of its own
+// (never memory-mapped: a file that shrinks under us gives read
 // errors, not a crash), with the advances and glyph images it has made.
 // A few recently used files stay open.
 #pragma once
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include "platform/ReadOnlyFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,10 +34,10 @@ struct LineMetrics {
     int strikeOutThickness = 0;
 };
 
-// The descriptor a face reads from, with one block read ahead.
+// The file a face reads from, with one block read ahead.
 struct StreamSource {
     static constexpr unsigned long kBlock = 4096;
-    int fd = -1;
+    std::unique_ptr<const ReadOnlyFile> file;
     std::vector<unsigned char> block;
     unsigned long blockStart = 0;
     unsigned long blockLength = 0;

@@ -7,7 +7,6 @@
 #include "framework/LOGFONT.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -29,25 +28,6 @@ void DrawInfoLine(CDC* pDC, CSize& extent, const CString& text) {
 }
 
 } // namespace
-
-void CQoltView::CopyFaceName(char (&field)[LF_FACESIZE], const CString& name) {
-    const auto continuation = [&name](std::size_t i) {
-        return (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80;
-    };
-    std::size_t n = name.size();
-    if (n >= LF_FACESIZE) {
-        n = LF_FACESIZE - 1;
-        // A character has at most three continuation bytes; bytes that are not
-        // UTF-8 at all are cut where they stand.
-        std::size_t cut = n;
-        for (int back = 0; back < 3 && continuation(cut); ++back)
-            --cut;
-        if (!continuation(cut))
-            n = cut;
-    }
-    std::memcpy(field, name.data(), n);
-    field[n] = '\0';
-}
 
 IMPLEMENT_DYNCREATE(CQoltView, CScrollView)
 

@@ -48,11 +48,6 @@ public:
     void ScrollLineLeft();
     void ScrollLineRight();
 
-    // Copies a face name into the 32-byte field of a font description. A longer
-    // name is cut to 31 bytes, backing off to the start of a UTF-8 character so
-    // the face name never ends in half a character.
-    static void CopyFaceName(char (&field)[LF_FACESIZE], const CString& name);
-
     // The item whose stored rectangle holds the client point, or -1.
     int HitTest(CPoint point) const;
 

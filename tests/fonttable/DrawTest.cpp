@@ -20,10 +20,10 @@ protected:
     static void SetUpTestSuite() {
         // Two files of one family, told apart by the height of their boxes;
         // only the tall one has "Z".
-        auto tall = fixtures::BasicSpec("Draw Twin");
+        auto tall = fixtures::BasicFont("Draw Twin");
         tall.advances[U'Z'] = 500;
         s_tall = fixtures::WriteFont("draw-tall.ttf", tall);
-        auto low = fixtures::BasicSpec("Draw Twin");
+        auto low = fixtures::BasicFont("Draw Twin");
         low.glyphTop = 400;
         s_low = fixtures::WriteFont("draw-low.ttf", low);
         AddFontResourceA(s_tall.c_str(), "Draw Twin");

@@ -21,9 +21,10 @@ inline std::string WriteFont(const std::string& fileName, const glyphfont::Glyph
     return path.string();
 }
 
-// A font whose "A", "B" and space advance half an em, "W" a whole em, and
-// whose missing-glyph shape advances 0.7 em; 800 up, 200 down, of 1000.
-inline glyphfont::GlyphFontDesc BasicSpec(const std::string& family) {
+// A font of `family` whose "A", "B" and space advance half an em, "W" a whole
+// em and the missing-glyph shape 0.7 em; its glyphs are boxes 0.7 em high, in
+// a line of 0.8 em up and 0.2 em down.
+inline glyphfont::GlyphFontDesc BasicFont(const std::string& family) {
     glyphfont::GlyphFontDesc desc;
     desc.family = family;
     desc.advances = glyphfont::SameAdvance(U"AB ", 500);

@@ -21,7 +21,7 @@ std::string Resolve(const std::string& face, const std::string& file = {}) {
 }
 
 TEST(FontTableTest, AddsAreCountedAndUnknownRemovesChangeNothing) {
-    const std::string a = fixtures::WriteFont("count.ttf", fixtures::BasicSpec("Count Family"));
+    const std::string a = fixtures::WriteFont("count.ttf", fixtures::BasicFont("Count Family"));
     EXPECT_EQ(Resolve("Count Family"), "");
     EXPECT_EQ(AddFontResourceA(a.c_str(), "Count Family"), 1);
     EXPECT_EQ(AddFontResourceA(a.c_str(), "Count Family"), 1);
@@ -41,9 +41,9 @@ TEST(FontTableTest, AddsAreCountedAndUnknownRemovesChangeNothing) {
 }
 
 TEST(FontTableTest, FileHintWinsOverEarlierFileOfSameFamily) {
-    const std::string first = fixtures::WriteFont("twin1.ttf", fixtures::BasicSpec("Twin"));
-    const std::string second = fixtures::WriteFont("twin2.ttf", fixtures::BasicSpec("Twin"));
-    const std::string other = fixtures::WriteFont("other.ttf", fixtures::BasicSpec("Other"));
+    const std::string first = fixtures::WriteFont("twin1.ttf", fixtures::BasicFont("Twin"));
+    const std::string second = fixtures::WriteFont("twin2.ttf", fixtures::BasicFont("Twin"));
+    const std::string other = fixtures::WriteFont("other.ttf", fixtures::BasicFont("Other"));
     AddFontResourceA(first.c_str(), "Twin");
     AddFontResourceA(second.c_str(), "Twin");
     AddFontResourceA(other.c_str(), "Other");
@@ -74,7 +74,7 @@ TEST(FontTableTest, FileHintWinsOverEarlierFileOfSameFamily) {
 }
 
 TEST(FontTableTest, EmptyFaceNeverPicksAFileWithoutFamily) {
-    const std::string nameless = fixtures::WriteFont("nameless.ttf", fixtures::BasicSpec(""));
+    const std::string nameless = fixtures::WriteFont("nameless.ttf", fixtures::BasicFont(""));
     AddFontResourceA(nameless.c_str(), "");
     EXPECT_EQ(Resolve("", nameless), "");
     RemoveFontResourceA(nameless.c_str());
@@ -82,7 +82,7 @@ TEST(FontTableTest, EmptyFaceNeverPicksAFileWithoutFamily) {
 
 TEST(FontTableTest, FaceNameCutToItsFieldStillFindsTheHintedFile) {
     const std::string family = "An Extremely Long Family Name For Testing Cuts";
-    const std::string path = fixtures::WriteFont("long.ttf", fixtures::BasicSpec(family));
+    const std::string path = fixtures::WriteFont("long.ttf", fixtures::BasicFont(family));
     AddFontResourceA(path.c_str(), family.c_str());
     EXPECT_EQ(Resolve(family.substr(0, 31), path), path);
     EXPECT_EQ(Resolve(family.substr(0, 29), path), path) << "cut before a multibyte character";
@@ -92,6 +92,32 @@ TEST(FontTableTest, FaceNameCutToItsFieldStillFindsTheHintedFile) {
     EXPECT_TRUE(platform::FaceNameMatchesFamily("Serif", "serif"));
     EXPECT_FALSE(platform::FaceNameMatchesFamily("Serif", "Serif Bold"));
     EXPECT_FALSE(platform::FaceNameMatchesFamily("", "Serif"));
+}
+
+TEST(FontTableTest, FaceNameCutToItsFieldFindsTheEarliestFileOfItsFamily) {
+    // Two families that share their first 31 bytes, and an unreadable file of
+    // the first added after its good one.
+    const std::string family = "An Extremely Long Family Name For Testing Cuts";
+    const std::string sibling = "An Extremely Long Family Name For Other Cuts";
+    const std::string near = fixtures::WriteFont("near.ttf", fixtures::BasicFont(sibling));
+    const std::string good = fixtures::WriteFont("long-good.ttf", fixtures::BasicFont(family));
+    const auto bad = TestRoot() / "long-bad.ttf";
+    sfnt::WriteFile(bad, sfnt::Bytes(64, 0xAB));
+    AddFontResourceA(near.c_str(), sibling.c_str());
+    AddFontResourceA(good.c_str(), family.c_str());
+    AddFontResourceA(bad.c_str(), family.c_str());
+
+    EXPECT_EQ(Resolve(family), good) << "a whole name asks for its own family only";
+    EXPECT_EQ(Resolve(family.substr(0, 31)), near) << "a cut name asks for both: earliest wins";
+    RemoveFontResourceA(near.c_str());
+    EXPECT_EQ(Resolve(family.substr(0, 31), bad.string()), good)
+        << "the hinted file is unreadable: the earliest of its family draws";
+    EXPECT_EQ(Resolve(family.substr(0, 28)), good) << "cut before a four-byte character";
+    EXPECT_EQ(Resolve(family.substr(0, 27)), "") << "too short to be a cut name";
+    EXPECT_EQ(Resolve(sibling), "");
+
+    RemoveFontResourceA(good.c_str());
+    RemoveFontResourceA(bad.c_str());
 }
 
 TEST(FontTableTest, NothingInstalledGivesAFaceThatMeasuresNothing) {

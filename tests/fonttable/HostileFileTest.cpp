@@ -61,7 +61,7 @@ TEST(HostileFileTest, NonFontsGiveAFaceThatDrawsNothing) {
 }
 
 TEST(HostileFileTest, UnreadableFileIsPassedOverForTheNextOfItsFamily) {
-    const std::string good = fixtures::WriteFont("pass-over-good.ttf", fixtures::BasicSpec("Pass"));
+    const std::string good = fixtures::WriteFont("pass-over-good.ttf", fixtures::BasicFont("Pass"));
     const auto bad = TestRoot() / "pass-over-bad.ttf";
     sfnt::WriteFile(bad, sfnt::Bytes(64, 0xAB));
     AddFontResourceA(good.c_str(), "Pass");
@@ -77,7 +77,7 @@ TEST(HostileFileTest, UnreadableFileIsPassedOverForTheNextOfItsFamily) {
 }
 
 TEST(HostileFileTest, TruncatedFontsDoNotCrash) {
-    const sfnt::Bytes whole = glyphfont::MakeGlyphFont(fixtures::BasicSpec("Hostile"));
+    const sfnt::Bytes whole = glyphfont::MakeGlyphFont(fixtures::BasicFont("Hostile"));
     const auto path = TestRoot() / "hostile-truncated.ttf";
     for (std::size_t keep :
          {std::size_t{12}, std::size_t{100}, whole.size() / 2, whole.size() - 40}) {
@@ -90,7 +90,7 @@ TEST(HostileFileTest, TruncatedFontsDoNotCrash) {
 
 TEST(HostileFileTest, FileThatShrinksWhileOpenDoesNotCrash) {
     const auto path = TestRoot() / "hostile-shrinks.ttf";
-    sfnt::WriteFile(path, glyphfont::MakeGlyphFont(fixtures::BasicSpec("Hostile")));
+    sfnt::WriteFile(path, glyphfont::MakeGlyphFont(fixtures::BasicFont("Hostile")));
     const auto font = FontFor(path.string());
     ASSERT_FALSE(font->IsNull());
     EXPECT_EQ(font->Measure("A").cx, 10);
@@ -108,7 +108,7 @@ TEST(HostileFileTest, OpenFilesStayBounded) {
     const auto before = openDescriptors();
     for (int i = 0; i < 60; ++i) {
         const std::string path =
-            fixtures::WriteFont("many" + std::to_string(i) + ".ttf", fixtures::BasicSpec("Many"));
+            fixtures::WriteFont("many" + std::to_string(i) + ".ttf", fixtures::BasicFont("Many"));
         AddFontResourceA(path.c_str(), ("Many " + std::to_string(i)).c_str());
         FontRequest request;
         request.faceName = "Many " + std::to_string(i);

@@ -15,8 +15,8 @@ using platform::FontRequest;
 class MeasureTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_regular = fixtures::WriteFont("measure.ttf", fixtures::BasicSpec("Measure"));
-        auto bold = fixtures::BasicSpec("Measure Bold");
+        s_regular = fixtures::WriteFont("measure.ttf", fixtures::BasicFont("Measure"));
+        auto bold = fixtures::BasicFont("Measure Bold");
         bold.bold = true;
         s_bold = fixtures::WriteFont("measure-bold.ttf", bold);
         AddFontResourceA(s_regular.c_str(), "Measure");

@@ -125,6 +125,35 @@ TEST_F(Profile, AWriteThatFailsLosesNothing) {
     for (const auto& entry : fs::directory_iterator(ProfileDir()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Qolt.conf"});
+
+    // The failure is not kept: the next write goes through.
+    EXPECT_TRUE(app.WriteProfileInt("Window", "PosX", 12));
+    EXPECT_NE(ReadText(ProfileFile()).find("PosX=12"), std::string::npos);
+}
+
+TEST_F(Profile, HeldWritesReachTheFileTogetherAtTheEnd) {
+    ASSERT_TRUE(app.WriteProfileInt("Window", "PosX", 1));
+    app.BeginProfileWrites();
+    EXPECT_TRUE(app.WriteProfileInt("Window", "PosX", 2));
+    EXPECT_TRUE(app.WriteProfileString("Settings", "Text", "held"));
+    const std::string during = ReadText(ProfileFile());
+    EXPECT_NE(during.find("PosX=1"), std::string::npos) << during;
+    EXPECT_EQ(during.find("held"), std::string::npos) << during;
+    // Held values read back before they are written.
+    EXPECT_EQ(app.GetProfileInt("Window", "PosX", 0), 2u);
+    EXPECT_TRUE(app.EndProfileWrites());
+    const std::string after = ReadText(ProfileFile());
+    EXPECT_NE(after.find("PosX=2"), std::string::npos) << after;
+    EXPECT_NE(after.find("Text=held"), std::string::npos) << after;
+}
+
+TEST(ProfileWithoutKey, EndingHeldWritesWritesNothing) {
+    fs::remove_all(ProfileDir());
+    CWinApp app("Qolt");
+    app.BeginProfileWrites();
+    EXPECT_FALSE(app.WriteProfileInt("Window", "PosX", 2));
+    EXPECT_FALSE(app.EndProfileWrites());
+    EXPECT_FALSE(fs::exists(ProfileDir()));
 }
 
 TEST_F(Profile, AProfileFolderThatIsAFileIsNotReplaced) {
