@@ -19,6 +19,19 @@ QRect ToQRect(int left, int top, int right, int bottom) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+// The one-pixel frame just inside the rectangle, each pixel covered once
+// (the mix modes used here are not idempotent).
+void FillFrame(QPainter& p, int left, int top, int right, int bottom, const QBrush& brush) {
+    p.fillRect(ToQRect(left, top, right, top + 1), brush);
+    if (bottom - 1 > top)
+        p.fillRect(ToQRect(left, bottom - 1, right, bottom), brush);
+    if (bottom - 2 > top) {
+        p.fillRect(ToQRect(left, top + 1, left + 1, bottom - 1), brush);
+        if (right - 1 > left)
+            p.fillRect(ToQRect(right - 1, top + 1, right, bottom - 1), brush);
+    }
+}
+
 } // namespace
 
 CDC::CDC(QPainter* pPainter) : m_pPainter(pPainter) {
@@ -76,16 +89,8 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
     p.save();
     p.setCompositionMode(m_nDrawMode == R2_MERGEPENNOT ? QPainter::RasterOp_SourceOrNotDestination
                                                        : QPainter::CompositionMode_SourceOver);
-    // Every pixel is covered once, as the mix mode is not idempotent.
-    const QColor pen(0, 0, 0);
-    p.fillRect(ToQRect(left, top, right, top + 1), pen);
-    if (bottom - 1 > top)
-        p.fillRect(ToQRect(left, bottom - 1, right, bottom), pen);
-    if (bottom - 2 > top) {
-        p.fillRect(ToQRect(left, top + 1, left + 1, bottom - 1), pen);
-        if (right - 1 > left)
-            p.fillRect(ToQRect(right - 1, top + 1, right, bottom - 1), pen);
-    }
+    // The pen outline, then the inside, so that no pixel is mixed twice.
+    FillFrame(p, left, top, right, bottom, QBrush(QColor(0, 0, 0)));
     if (right - 2 > left && bottom - 2 > top)
         p.fillRect(ToQRect(left + 1, top + 1, right - 1, bottom - 1), ToQColor(m_crBrush));
     p.restore();
@@ -108,15 +113,7 @@ void CDC::DrawFocusRect(const CRect* lpRect) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setBackgroundMode(Qt::TransparentMode);
     p.setBrushOrigin(0, 0);
-    const QBrush dots(Qt::white, Qt::Dense4Pattern);
-    p.fillRect(ToQRect(left, top, right, top + 1), dots);
-    if (bottom - 1 > top)
-        p.fillRect(ToQRect(left, bottom - 1, right, bottom), dots);
-    if (bottom - 2 > top) {
-        p.fillRect(ToQRect(left, top + 1, left + 1, bottom - 1), dots);
-        if (right - 1 > left)
-            p.fillRect(ToQRect(right - 1, top + 1, right, bottom - 1), dots);
-    }
+    FillFrame(p, left, top, right, bottom, QBrush(Qt::white, Qt::Dense4Pattern));
     p.restore();
 }
 

@@ -8,6 +8,7 @@
 #include "framework/AfxWinMain.h"
 #include "framework/CDocTemplate.h"
 #include "tests/support/GlyphFont.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -48,16 +49,10 @@ protected:
         TestApp();
         std::error_code ec;
         fs::remove(ProfileFile(), ec);
-        AfxSetMessageBoxHandler([this](const char* pszText, UINT nType) {
-            (void)nType;
-            m_messages.emplace_back(pszText);
-            return IDOK;
-        });
     }
     void TearDown() override {
         m_app.CloseAllDocuments(TRUE);
         ProcessEvents();
-        AfxSetMessageBoxHandler(nullptr);
         AfxSetCommandLine(0, nullptr);
     }
 
@@ -95,7 +90,7 @@ protected:
     CQoltApp m_app;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
-    std::vector<std::string> m_messages;
+    MessageRecorder m_recorder;
 };
 
 TEST_F(StartupTest, ThreeFilesAreThreeItemsInArgumentOrderBeforeTheFirstPaint) {
@@ -112,7 +107,7 @@ TEST_F(StartupTest, ThreeFilesAreThreeItemsInArgumentOrderBeforeTheFirstPaint) {
     EXPECT_FALSE(View()->m_bLayoutDone);
     ProcessEvents();
     EXPECT_TRUE(View()->m_bLayoutDone); // the first paint laid out all three
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_recorder.m_messages.empty());
 }
 
 TEST_F(StartupTest, NoArgumentGivesAnEmptySet) {
@@ -192,7 +187,7 @@ TEST_F(StartupTest, AMissingFirstFileShowsTheMessageAndWritesTheSettingsBackUnch
     const fs::path a = MakeFont("a");
     const std::string missing = (TestRoot() / "missing.ttf").string();
     EXPECT_FALSE(Start({missing, a.string()}));
-    EXPECT_EQ(m_messages, std::vector<std::string>{"Cannot open the file: " + missing});
+    EXPECT_EQ(m_recorder.m_messages, std::vector<std::string>{"Cannot open the file: " + missing});
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
     EXPECT_EQ(Doc(), nullptr);
     m_app.ExitInstance();

@@ -2,6 +2,7 @@
 // the active view, then its document, then the frame, then the application;
 // closing asks the document, destroys the frame, then the document; the
 // menu bar comes from menu 128; a file that cannot be read is refused.
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApplication.h"
 
 #include "framework/AfxMessageBox.h"
@@ -117,17 +118,10 @@ protected:
         g_log.clear();
         m_app.AddDocTemplate(new CSingleDocTemplate(
             128, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteFrame), RUNTIME_CLASS(RouteView)));
-        m_messages.clear();
-        AfxSetMessageBoxHandler([this](const char* pszText, UINT nType) {
-            (void)nType;
-            m_messages.emplace_back(pszText);
-            return IDOK;
-        });
     }
     void TearDown() override {
         m_app.CloseAllDocuments(TRUE);
         ProcessEvents();
-        AfxSetMessageBoxHandler(nullptr);
     }
     CDocTemplate& Template() { return *m_app.m_templateList.front(); }
     CFrameWnd* Frame() { return static_cast<CFrameWnd*>(m_app.m_pMainWnd); }
@@ -137,7 +131,7 @@ protected:
     }
 
     RouteApp m_app;
-    std::vector<std::string> m_messages;
+    MessageRecorder m_recorder;
 };
 
 TEST_F(FrameTest, NewDocumentMakesDocumentFrameAndViewAndShowsTheFrame) {
@@ -347,18 +341,18 @@ TEST_F(FrameTest, AFileThatCannotBeReadIsRefusedWithTheFrameworkMessage) {
     const std::string fifo = (dir / "fifo.ttf").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {(dir / "missing.ttf").string(), dir.string(), fifo}) {
-        m_messages.clear();
+        m_recorder.m_messages.clear();
         EXPECT_EQ(m_app.OpenDocumentFile(path.c_str()), nullptr) << path;
-        EXPECT_EQ(m_messages, std::vector<std::string>{"Cannot open the file: " + path});
+        EXPECT_EQ(m_recorder.m_messages, std::vector<std::string>{"Cannot open the file: " + path});
         EXPECT_EQ(m_app.m_pMainWnd, nullptr);
         EXPECT_EQ(Template().GetFirstDocPosition(), 0u);
     }
     // A readable file of any content opens (the document keeps nothing of it).
     const std::string readable = (dir / "plain.ttf").string();
     std::ofstream(readable) << "not a font";
-    m_messages.clear();
+    m_recorder.m_messages.clear();
     EXPECT_NE(m_app.OpenDocumentFile(readable.c_str()), nullptr);
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_recorder.m_messages.empty());
     EXPECT_EQ(Frame()->GetWindowText(), "plain.ttf - Qolt");
 }
 
