@@ -28,7 +28,11 @@ QOLT_PID=
 cleanup() {
     local rc=$?
     [ -n "$QOLT_PID" ] && kill "$QOLT_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    # The server must be gone, lock and socket removed, before the next starts.
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
     if [ $rc -ne 0 ] && [ $rc -ne 77 ]; then
         echo "--- program output:"; cat "$ROOT/qolt.out" 2>/dev/null || true
         echo "--- kept $ROOT"
