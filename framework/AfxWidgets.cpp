@@ -1,5 +1,7 @@
 #include "AfxWidgets.h"
 
+#include <QWindow>
+
 #include "CWnd.h"
 
 #include <QCloseEvent>
@@ -8,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariant>
+#include <QWindow>
 
 namespace {
 
@@ -201,15 +204,19 @@ bool AfxFrameWidget::event(QEvent* event) {
     if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
         return QMainWindow::event(event);
     const bool bResult = QMainWindow::event(event);
-    if (m_sizeWanted.isValid() && isVisible()) {
-        const QSize margins = frameGeometry().size() - geometry().size();
+    if (m_sizeWanted.isValid() && isVisible() && windowHandle() != nullptr) {
+        // A decoration puts the window inside another one, which shows as a
+        // left or top margin. A right or bottom margin alone is a size the
+        // window system already has and Qt has not heard of yet: no frame.
+        const QMargins margins = windowHandle()->frameMargins();
         if (size() != m_sizeWanted) {
             // Someone else sized the window first: theirs stands.
             m_sizeWanted = QSize();
-        } else if (margins.width() > 0 || margins.height() > 0) {
+        } else if (margins.left() > 0 || margins.top() > 0) {
             const QSize wanted = m_sizeWanted;
             m_sizeWanted = QSize();
-            resize(wanted - margins);
+            resize(wanted -
+                   QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
         }
     }
     return bResult;

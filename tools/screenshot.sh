@@ -28,7 +28,7 @@ printf '[Settings]\nPreferences=31\nFontSize=200\n[Window]\nPosX=0\nPosY=0\nSize
     >"$XDG_CONFIG_HOME/Marlith products/Qolt.conf"
 
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 10 -u "$fd" display
 export DISPLAY=:$display

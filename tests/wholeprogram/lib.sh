@@ -48,18 +48,19 @@ fail() {
     exit 1
 }
 
-# An X server on a display number it picks itself.
+# An X server on a display number it picks itself. It must not reset when its
+# last client leaves: a program connecting meanwhile would be turned away.
 start_x() {
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$ROOT/xvfb.out" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$ROOT/xvfb.out" 2>&1 &
     XVFB_PID=$!
+    # One read for the whole line: a read that times out part-way keeps the
+    # digits it got, and the next would return the bare newline.
     local n=
-    for _ in $(seq 50); do
-        read -r -t 0.2 -u "$fd" n && break
-    done
+    read -r -t 30 -u "$fd" n || true
     [ -n "$n" ] || fail "Xvfb did not start"
     export DISPLAY=:$n
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         [ -S "/tmp/.X11-unix/X$n" ] && xdotool getmouselocation >/dev/null 2>&1 && return 0
         sleep 0.1
     done
@@ -123,9 +124,10 @@ visible_windows() {
     xdotool search --onlyvisible --pid "$QOLT_PID" --name '' 2>/dev/null | wc -l
 }
 
-# Waits up to 10 s for the program to show more than $1 windows.
+# Waits up to $2 tenths of a second (10 s by default) for the program to show
+# more than $1 windows.
 wait_more_windows() {
-    for _ in $(seq 100); do
+    for _ in $(seq "${2:-100}"); do
         [ "$(visible_windows)" -gt "$1" ] && return 0
         sleep 0.1
     done
@@ -134,11 +136,12 @@ wait_more_windows() {
 
 # Chooses File > Exit from the menu bar of window $1.
 menu_exit() {
-    local before
+    local before menu
     before=$(visible_windows)
     send_keys "$1" alt+f
     wait_more_windows "$before" || fail "the File menu did not open"
-    send_keys "$1" x
+    menu=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name '' 2>/dev/null | grep -vx "$1" | tail -1)
+    send_keys "$menu" x
 }
 
 profile_value() { # section key

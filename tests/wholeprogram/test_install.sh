@@ -13,12 +13,15 @@ install_first_block() {
     start_qolt "$FONT"
     local w
     w=$(wait_window Qolt) || fail "no window called Qolt"
-    sleep 0.5 # the first paint lays the block out
-    # Window coordinates: below the menu bar, inside the first block.
-    local before
+    # Window coordinates: below the menu bar, inside the first block. Until
+    # the first paint has laid the block out a click hits nothing: try again.
+    local before menu=
     before=$(visible_windows)
-    xdotool mousemove --window "$w" 30 45 click 3
-    wait_more_windows "$before" || fail "no context menu"
+    for _ in $(seq 10); do
+        xdotool mousemove --window "$w" 30 45 click 3
+        wait_more_windows "$before" 30 && { menu=1; break; }
+    done
+    [ -n "$menu" ] || fail "no context menu"
     xdotool key i 2>/dev/null || true # "&Install" in the popup
     for _ in $(seq 100); do
         [ "$(visible_windows)" -le "$before" ] && break
