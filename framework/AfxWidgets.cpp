@@ -1,7 +1,5 @@
 #include "AfxWidgets.h"
 
-#include <QWindow>
-
 #include "CWnd.h"
 
 #include <QCloseEvent>

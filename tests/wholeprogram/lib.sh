@@ -124,6 +124,12 @@ visible_windows() {
     xdotool search --onlyvisible --pid "$QOLT_PID" --name '' 2>/dev/null | wc -l
 }
 
+# The newest visible window of the program other than $1 (an open menu, a
+# message box), whose name matches $2 when given.
+other_window() {
+    xdotool search --onlyvisible --pid "$QOLT_PID" --name "${2:-}" 2>/dev/null | grep -vx "$1" | tail -1 || true
+}
+
 # Waits up to $2 tenths of a second (10 s by default) for the program to show
 # more than $1 windows.
 wait_more_windows() {
@@ -140,7 +146,7 @@ menu_exit() {
     before=$(visible_windows)
     send_keys "$1" alt+f
     wait_more_windows "$before" || fail "the File menu did not open"
-    menu=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name '' 2>/dev/null | grep -vx "$1" | tail -1)
+    menu=$(other_window "$1")
     send_keys "$menu" x
 }
 

@@ -22,7 +22,7 @@ install_first_block() {
         wait_more_windows "$before" 30 && { menu=1; break; }
     done
     [ -n "$menu" ] || fail "no context menu"
-    xdotool key i 2>/dev/null || true # "&Install" in the popup
+    send_keys "$(other_window "$w")" i # "&Install" in the popup
     for _ in $(seq 100); do
         [ "$(visible_windows)" -le "$before" ] && break
         sleep 0.1
@@ -30,7 +30,7 @@ install_first_block() {
     menu_exit "$w"
     local box=
     for _ in $(seq 50); do
-        box=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name '^Qolt$' 2>/dev/null | grep -vx "$w" | tail -1) || true
+        box=$(other_window "$w" '^Qolt$')
         [ -n "$box" ] && break
         sleep 0.1
     done
