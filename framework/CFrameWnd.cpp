@@ -1,19 +1,17 @@
 #include "CFrameWnd.h"
 
+#include "AfxIcons.h"
 #include "AfxStrings.h"
 #include "AfxWidgets.h"
 #include "CDocument.h"
 #include "CView.h"
 #include "CWinApp.h"
-#include "resources/IconTable.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
@@ -48,8 +46,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     auto* pWidget =
         new AfxFrameWidget(this, pParentWnd != nullptr ? pParentWnd->m_pWidget : nullptr);
     pWidget->setWindowTitle(QString::fromStdString(cs.lpszName));
-    if (const char* const* xpm = FindIconResource(nIDResource))
-        pWidget->setWindowIcon(QIcon(QPixmap(xpm)));
+    if (const QIcon icon = AfxLoadIcon(nIDResource); !icon.isNull())
+        pWidget->setWindowIcon(icon);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         pWidget->move(cs.x, cs.y);
     if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT) {
