@@ -50,6 +50,8 @@ BOOL CQoltApp::InitInstance() {
     for (int i = 1; i <= n; ++i) {
         pDoc->AddFontFile(AfxGetArgv()[i]);
         pView->m_nItems++;
+        // Measured on other threads while the next files are read.
+        pView->MeasureAhead(i - 1);
     }
     // Nothing has been painted yet: the first paint, after this returns, lays
     // out every file added above.

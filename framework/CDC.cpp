@@ -123,13 +123,20 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     const platform::FontFace& font = Font();
     const platform::TextSize size = font.Measure(str);
     QPainter& p = *m_pPainter;
+    if (!m_bVisibleKnown) {
+        m_rcVisible = platform::VisibleRect(p);
+        m_bVisibleKnown = true;
+    }
+    // Opaque background in the default white, then the text in black; a line
+    // outside the painter's area is only measured.
     const QRect cell(x, y, size.cx, size.cy);
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    // Opaque background in the default white, then the text in black.
-    p.fillRect(cell, Qt::white);
-    p.restore();
-    font.Draw(p, x, y, str, Qt::black);
+    if (cell.intersects(m_rcVisible)) {
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.fillRect(cell, Qt::white);
+        p.restore();
+    }
+    font.Draw(p, m_rcVisible, x, y, str, Qt::black);
     return TRUE;
 }
 
@@ -164,6 +171,7 @@ CPoint CDC::SetViewportOrg(int x, int y) {
 }
 
 void CDC::ApplyViewportOrg() {
+    m_bVisibleKnown = false;
     if (m_pPainter == nullptr || !m_pBaseTransform)
         return;
     m_pPainter->setWorldTransform(QTransform::fromTranslate(m_ptViewportOrg.x, m_ptViewportOrg.y) *
@@ -171,8 +179,11 @@ void CDC::ApplyViewportOrg() {
 }
 
 int CDC::GetDeviceCaps(int nIndex) const {
-    const QPaintDevice* device = m_pPainter != nullptr ? m_pPainter->device() : nullptr;
     if (nIndex != LOGPIXELSY)
         return 0;
-    return device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    if (m_nLogPixelsY == 0) {
+        const QPaintDevice* device = m_pPainter != nullptr ? m_pPainter->device() : nullptr;
+        m_nLogPixelsY = device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    }
+    return m_nLogPixelsY;
 }

@@ -13,6 +13,8 @@
 #include "CString.h"
 #include "Colors.h"
 
+#include <QRect>
+
 #include <memory>
 
 class QPainter;
@@ -76,6 +78,11 @@ private:
     CBrush* m_pBrush = nullptr;
     // Kept while selected; null while the default font is selected but not made.
     mutable std::shared_ptr<const platform::FontFace> m_font;
+    // The painter's visible area, found at the first text output after the
+    // origin was set; and the device's dots per inch, found once.
+    mutable QRect m_rcVisible;
+    mutable bool m_bVisibleKnown = false;
+    mutable int m_nLogPixelsY = 0;
     COLORREF m_crBrush = RGB(255, 255, 255);
     int m_nDrawMode = R2_COPYPEN;
     CPoint m_ptViewportOrg;

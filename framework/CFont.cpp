@@ -1,11 +1,14 @@
 #include "CFont.h"
 
 #include "CDC.h"
+#include "CWnd.h"
 
 #include "platform/FontFace.h"
+#include "platform/MeasureAhead.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -29,6 +32,26 @@ int PixelsFromTenths(LONG tenths, int dpiY) {
     return static_cast<int>((t * dpiY + 360) / 720);
 }
 
+// The font a LOGFONT asks for on a device of dpiY dots per inch.
+platform::FontRequest RequestFromLogFont(const LOGFONT& logFont, int dpiY,
+                                         const char* pszFontFile) {
+    platform::FontRequest request;
+    // The face name is read up to its terminator or the end of the field.
+    const char* face = logFont.lfFaceName;
+    std::size_t n = 0;
+    while (n < LF_FACESIZE && face[n] != '\0')
+        ++n;
+    request.faceName.assign(face, n);
+    request.pixelHeight = PixelsFromTenths(logFont.lfHeight, dpiY > 0 ? dpiY : 96);
+    request.bold = logFont.lfWeight >= 600;
+    request.italic = logFont.lfItalic != 0;
+    request.underline = logFont.lfUnderline != 0;
+    request.strikeOut = logFont.lfStrikeOut != 0;
+    if (pszFontFile != nullptr)
+        request.file = pszFontFile;
+    return request;
+}
+
 } // namespace
 
 CFont::~CFont() = default;
@@ -47,22 +70,18 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, const CDC* pDC,
     if (lpLogFont == nullptr)
         return FALSE;
     const int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenDpiY();
-    platform::FontRequest request;
-    // The face name is read up to its terminator or the end of the field.
-    const char* face = lpLogFont->lfFaceName;
-    std::size_t n = 0;
-    while (n < LF_FACESIZE && face[n] != '\0')
-        ++n;
-    request.faceName.assign(face, n);
-    request.pixelHeight = PixelsFromTenths(lpLogFont->lfHeight, dpiY > 0 ? dpiY : 96);
-    request.bold = lpLogFont->lfWeight >= 600;
-    request.italic = lpLogFont->lfItalic != 0;
-    request.underline = lpLogFont->lfUnderline != 0;
-    request.strikeOut = lpLogFont->lfStrikeOut != 0;
-    if (pszFontFile != nullptr)
-        request.file = pszFontFile;
-    m_face = platform::FontFace::Create(request);
+    m_face = platform::FontFace::Create(RequestFromLogFont(*lpLogFont, dpiY, pszFontFile));
     return TRUE;
+}
+
+void CFont::PrepareTextExtent(const LOGFONT* lpLogFont, const CWnd* pWnd, const char* pszFontFile,
+                              const CString& text) {
+    if (lpLogFont == nullptr || pszFontFile == nullptr)
+        return;
+    // A paint's device is the client widget, whose dots per inch these are.
+    const QWidget* client = pWnd != nullptr ? pWnd->ClientWidget() : nullptr;
+    const int dpiY = client != nullptr ? client->logicalDpiY() : ScreenDpiY();
+    platform::MeasureAhead::Prepare(RequestFromLogFont(*lpLogFont, dpiY, pszFontFile), text);
 }
 
 BOOL CFont::DeleteObject() {

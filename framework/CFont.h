@@ -4,14 +4,17 @@
 
 #include "AfxTypes.h"
 #include "CObject.h"
+#include "CString.h"
 #include "LOGFONT.h"
 
 #include <memory>
 
 class CDC;
+class CWnd;
 namespace platform {
 class FontFace;
-}
+struct FontRequest;
+} // namespace platform
 
 class CFont : public CObject {
 public:
@@ -26,6 +29,13 @@ public:
     BOOL CreatePointFontIndirect(const LOGFONT* lpLogFont, const CDC* pDC = nullptr,
                                  const char* pszFontFile = nullptr);
     BOOL DeleteObject();
+
+    // Starts measuring `text` in the font that CreatePointFontIndirect makes
+    // from these arguments for pWnd's client area, on other threads, so that
+    // measuring it later in that font takes the result instead of loading
+    // glyphs. The result is the same either way.
+    static void PrepareTextExtent(const LOGFONT* lpLogFont, const CWnd* pWnd,
+                                  const char* pszFontFile, const CString& text);
 
     // The font that measures and draws; null before creation.
     const std::shared_ptr<const platform::FontFace>& GetFace() const { return m_face; }

@@ -2,6 +2,7 @@
 
 #include "FontMatch.h"
 #include "FontTable.h"
+#include "MeasureAhead.h"
 #include "OpenFace.h"
 #include "Utf8.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -39,40 +41,63 @@ QRect VisibleRect(const QPainter& painter) {
     return visible;
 }
 
+bool FontFace::IsOwnFileOfTable(const FontRequest& request) {
+    return !request.file.empty() && FindTableFont(request.faceName, request.file) == request.file;
+}
+
 std::shared_ptr<const FontFace> FontFace::Create(const FontRequest& request) {
+    std::shared_ptr<FontFace> font(new FontFace(request));
+    if (!IsOwnFileOfTable(request)) {
+        font->m_request.file.clear();
+        font->Resolve();
+    }
+    return font;
+}
+
+FontFace::FontFace(const FontRequest& request)
+    : m_request(request), m_pixelHeight(std::clamp(request.pixelHeight, 1, kLargestPixelHeight)),
+      m_underline(request.underline), m_strikeOut(request.strikeOut) {}
+
+FontFace::~FontFace() = default;
+
+void FontFace::Resolve() const {
+    if (m_resolved)
+        return;
+    m_resolved = true;
     // A file of the table that FreeType cannot read counts as never added, as
     // a file the system refuses to add: the next one of its family, or
     // fontconfig's matching, draws instead.
     std::shared_ptr<OpenFace> face;
-    std::string path = FindTableFont(request.faceName, request.file);
+    std::string path =
+        m_request.file.empty() ? FindTableFont(m_request.faceName, {}) : m_request.file;
     if (!path.empty())
         face = OpenFace::Get(path, 0);
-    if (!face && !path.empty()) {
-        std::string earliest = FindTableFont(request.faceName, {});
+    if (!face && !m_request.file.empty()) {
+        std::string earliest = FindTableFont(m_request.faceName, {});
         if (earliest != path) {
             path = std::move(earliest);
-            face = OpenFace::Get(path, 0);
+            face = !path.empty() ? OpenFace::Get(path, 0) : nullptr;
         }
     }
     if (!face) {
         path.clear();
-        if (auto found = MatchInstalledFont(request.faceName, request.bold, request.italic)) {
+        if (auto found = MatchInstalledFont(m_request.faceName, m_request.bold, m_request.italic)) {
             face = OpenFace::Get(found->path, found->index);
             if (face)
                 path = std::move(found->path);
         }
     }
-    return std::shared_ptr<const FontFace>(new FontFace(std::move(face), std::move(path), request));
+    Adopt(std::move(face), std::move(path));
 }
 
-FontFace::FontFace(std::shared_ptr<OpenFace> face, std::string path, const FontRequest& request)
-    : m_face(std::move(face)), m_path(std::move(path)),
-      m_pixelHeight(std::clamp(request.pixelHeight, 1, kLargestPixelHeight)),
-      m_underline(request.underline), m_strikeOut(request.strikeOut) {
+void FontFace::Adopt(std::shared_ptr<OpenFace> face, std::string path) const {
+    m_resolved = true;
+    m_face = std::move(face);
+    m_path = std::move(path);
     if (!m_face)
         return;
-    m_emboldenGlyphs = request.bold && !m_face->IsBold();
-    m_slantGlyphs = request.italic && !m_face->IsItalic();
+    m_emboldenGlyphs = m_request.bold && !m_face->IsBold();
+    m_slantGlyphs = m_request.italic && !m_face->IsItalic();
     const LineMetrics lines = m_face->Metrics(m_pixelHeight);
     m_ascent = lines.ascent;
     m_height = lines.ascent + lines.descent;
@@ -82,30 +107,72 @@ FontFace::FontFace(std::shared_ptr<OpenFace> face, std::string path, const FontR
     m_strikeOutThickness = lines.strikeOutThickness;
 }
 
-FontFace::~FontFace() = default;
+int FontFace::Ascent() const {
+    Resolve();
+    return m_ascent;
+}
+
+int FontFace::Height() const {
+    Resolve();
+    return m_height;
+}
+
+const std::string& FontFace::FilePath() const {
+    Resolve();
+    return m_path;
+}
+
+bool FontFace::IsNull() const {
+    Resolve();
+    return !m_face;
+}
 
 TextSize FontFace::Measure(std::string_view utf8) const {
-    if (!m_face)
-        return {};
-    long long width = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
-        width += m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
+    if (m_hasLast && m_lastText == utf8)
+        return m_lastSize;
+    std::optional<TextSize> size;
+    if (!m_resolved)
+        size = MeasureAhead::Take(m_request, utf8);
+    if (!size) {
+        Resolve();
+        size = TextSize{};
+        if (m_face) {
+            long long width = 0;
+            for (std::size_t pos = 0; pos < utf8.size();) {
+                const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
+                width += m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
+            }
+            size = TextSize{ClampToInt(width), m_height};
+        }
     }
-    return {ClampToInt(width), m_height};
+    m_lastText.assign(utf8);
+    m_lastSize = *size;
+    m_hasLast = true;
+    return *size;
 }
 
 void FontFace::Draw(QPainter& painter, int x, int y, std::string_view utf8,
                     const QColor& color) const {
-    if (!m_face || utf8.empty())
-        return;
-    const QRect visible = VisibleRect(painter);
-    if (visible.isEmpty())
+    if (!utf8.empty())
+        Draw(painter, VisibleRect(painter), x, y, utf8, color);
+}
+
+void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::string_view utf8,
+                    const QColor& color) const {
+    if (utf8.empty() || visible.isEmpty())
         return;
     // Glyphs may reach about an em beyond the advances and the line; outside
-    // that the text is only measured, never rasterised.
+    // that the text is only measured, never rasterised, and a font whose line
+    // height a measure gave is not even opened.
     const long long em = m_pixelHeight;
-    if (x - em > visible.right() || y + m_height + em < visible.top() || y - em > visible.bottom())
+    const auto outside = [&](int height) {
+        return x - em > visible.right() || y + height + em < visible.top() ||
+               y - em > visible.bottom();
+    };
+    if (!m_resolved && m_hasLast && outside(m_lastSize.cy))
+        return;
+    Resolve();
+    if (!m_face || outside(m_height))
         return;
 
     struct Placed {

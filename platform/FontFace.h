@@ -1,6 +1,8 @@
 // A font of one size and style, resolved to one font file and drawn with
 // FreeType: measuring gives what a screen renderer gives (hinted whole-pixel
-// advances), drawing paints the glyphs with QPainter.
+// advances), drawing paints the glyphs with QPainter. A font for a file of the
+// font table opens that file only when it must: a measure made ahead
+// (MeasureAhead) serves without it, and so does drawing outside the painter.
 #pragma once
 
 #include <QColor>
@@ -38,6 +40,10 @@ public:
     // fontconfig's matching; a file FreeType cannot read is passed over. Never
     // null; a font that found nothing measures 0 x 0 and draws nothing.
     static std::shared_ptr<const FontFace> Create(const FontRequest& request);
+    // Whether the font of a request is its own file of the font table (the
+    // file is in the table under the face name); its measures then depend on
+    // that file and the request alone.
+    static bool IsOwnFileOfTable(const FontRequest& request);
 
     ~FontFace();
     FontFace(const FontFace&) = delete;
@@ -50,29 +56,49 @@ public:
     // logical coordinates. Nothing is rasterised when the text lies outside
     // the painter's device and clip.
     void Draw(QPainter& painter, int x, int y, std::string_view utf8, const QColor& color) const;
+    // The same, given the painter's VisibleRect (a caller drawing many lines
+    // finds it once).
+    void Draw(QPainter& painter, const QRect& visible, int x, int y, std::string_view utf8,
+              const QColor& color) const;
 
-    int Ascent() const { return m_ascent; }
-    int Height() const { return m_height; }
+    int Ascent() const;
+    int Height() const;
     // The file the font resolved to; empty when it found no face.
-    const std::string& FilePath() const { return m_path; }
-    bool IsNull() const { return !m_face; }
+    const std::string& FilePath() const;
+    bool IsNull() const;
 
 private:
-    FontFace(std::shared_ptr<OpenFace> face, std::string path, const FontRequest& request);
+    explicit FontFace(const FontRequest& request);
+    // Takes the face the font draws with and its line metrics.
+    void Adopt(std::shared_ptr<OpenFace> face, std::string path) const;
+    // Opens what the font draws with, the first time it is needed.
+    void Resolve() const;
 
-    std::shared_ptr<OpenFace> m_face;
-    std::string m_path;
+    friend class MeasureAhead; // measures with faces of its own threads
+
+    // Set at creation; `m_request.file` is cleared unless it is the own file
+    // of the table, which is then opened when first needed.
+    FontRequest m_request;
+    mutable bool m_resolved = false;
+    // The last line measured, so that measuring it again (text output
+    // measures what it draws) costs a comparison.
+    mutable std::string m_lastText;
+    mutable TextSize m_lastSize;
+    mutable bool m_hasLast = false;
+
+    mutable std::shared_ptr<OpenFace> m_face;
+    mutable std::string m_path;
     int m_pixelHeight = 0;
-    bool m_emboldenGlyphs = false;
-    bool m_slantGlyphs = false;
+    mutable bool m_emboldenGlyphs = false;
+    mutable bool m_slantGlyphs = false;
     bool m_underline = false;
     bool m_strikeOut = false;
-    int m_ascent = 0;
-    int m_height = 0;
-    int m_underlineOffset = 0; // top of the line, below the baseline
-    int m_underlineThickness = 0;
-    int m_strikeOutOffset = 0; // top of the line, above the baseline
-    int m_strikeOutThickness = 0;
+    mutable int m_ascent = 0;
+    mutable int m_height = 0;
+    mutable int m_underlineOffset = 0; // top of the line, below the baseline
+    mutable int m_underlineThickness = 0;
+    mutable int m_strikeOutOffset = 0; // top of the line, above the baseline
+    mutable int m_strikeOutThickness = 0;
 };
 
 // The logical rectangle a painter can draw into: its device's area through the

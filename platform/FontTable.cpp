@@ -1,5 +1,6 @@
 #include "FontTable.h"
 
+#include "MeasureAhead.h"
 #include "OpenFace.h"
 
 #include <cstdint>
@@ -18,8 +19,14 @@ struct Entry {
     std::uint64_t order = 0;
 };
 
+// Lets the table be searched with a string_view, without a copy of the path.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Table {
-    std::unordered_map<std::string, Entry> byPath;
+    std::unordered_map<std::string, Entry, PathHash, std::equal_to<>> byPath;
     // FamilyKey -> the files of those families in the order they came.
     std::unordered_map<std::string, std::map<std::uint64_t, std::string>> byFamily;
     std::uint64_t nextOrder = 0;
@@ -77,7 +84,7 @@ std::string FindTableFont(std::string_view faceName, std::string_view fileHint) 
         return {};
     const Table& table = TheTable();
     if (!fileHint.empty()) {
-        auto it = table.byPath.find(std::string(fileHint));
+        auto it = table.byPath.find(fileHint);
         if (it != table.byPath.end() && FaceNameMatchesFamily(faceName, it->second.family))
             return it->first;
     }
@@ -130,6 +137,7 @@ int RemoveFontResourceA(const char* path) {
         }
     }
     platform::OpenFace::Forget(it->first);
+    platform::MeasureAhead::Forget(it->first);
     table.byPath.erase(it);
     return 1;
 }

@@ -15,7 +15,12 @@ namespace {
 
 constexpr std::size_t kOpenFaces = 16;         // files kept open
 constexpr std::size_t kImageBudget = 4u << 20; // glyph image bytes per file
-constexpr std::size_t kGlyphEntries = 16384;   // cached glyphs per file
+constexpr std::size_t kGlyphEntries = 16384;   // cached glyph images per file
+constexpr std::size_t kAdvanceSizes = 4;       // sizes whose advances a file keeps
+constexpr std::uint32_t kUnknownGlyph = 0xFFFFFFFF;
+// The block of small reads: FreeType reads a glyph's outline, a table's header
+// or a record at a time, scattered over the file.
+constexpr unsigned long kReadBlock = 4096;
 
 FT_Library Library() {
     // Lives as long as the process: faces may be released from static objects.
@@ -28,8 +33,7 @@ FT_Library Library() {
 
 // FreeType's stream callbacks over a descriptor: a count of 0 is a seek
 // (0 means success); a read returns the bytes read, and fewer than asked is a
-// read error for FreeType. FreeType reads many small records near each other,
-// so small reads go through one block read ahead.
+// read error for FreeType. Reads smaller than a block go through the block.
 unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
                          unsigned long count) {
     if (count == 0)
@@ -40,17 +44,21 @@ unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* 
     auto* source = static_cast<StreamSource*>(stream->descriptor.pointer);
     if (source == nullptr || !source->file)
         return 0;
-    if (count >= StreamSource::kBlock)
+    if (count >= source->blockSize)
         return source->Read(offset, buffer, count);
     if (offset < source->blockStart || offset + count > source->blockStart + source->blockLength) {
-        const unsigned long want =
-            std::min<unsigned long>(StreamSource::kBlock, stream->size - offset);
-        source->blockStart = offset;
-        source->blockLength = source->Read(offset, source->block.data(), want);
-        if (source->blockLength < count) {
+        // A block as large as the file holds all of it.
+        const unsigned long start = source->blockSize >= stream->size ? 0 : offset;
+        const unsigned long want = std::min<unsigned long>(source->blockSize, stream->size - start);
+        source->blockStart = start;
+        source->blockLength = source->Read(start, source->block.data(), want);
+        if (offset + count > start + source->blockLength) {
             // The file ended early (it shrank): a short read.
-            const unsigned long got = std::exchange(source->blockLength, 0);
-            std::memcpy(buffer, source->block.data(), got);
+            const unsigned long have =
+                offset - start < source->blockLength ? source->blockLength - (offset - start) : 0;
+            const unsigned long got = std::min(have, count);
+            std::memcpy(buffer, source->block.data() + (offset - start), got);
+            source->blockLength = 0;
             return got;
         }
     }
@@ -103,14 +111,22 @@ std::shared_ptr<OpenFace> OpenFace::Get(const std::string& path, int index) {
     }
     // A file that fails to open is remembered too, so it is not retried at
     // every paint.
-    std::shared_ptr<OpenFace> face(new OpenFace);
+    std::shared_ptr<OpenFace> face(new OpenFace(Library()));
     face->m_path = path;
     face->m_index = index;
-    face->Open(path, index);
+    face->Open(path, index, 0);
     faces.push_front(face);
     if (faces.size() > kOpenFaces)
         faces.pop_back();
     return face->m_face != nullptr ? face : nullptr;
+}
+
+std::shared_ptr<OpenFace> OpenFace::OpenWith(FT_Library library, const std::string& path, int index,
+                                             std::uint64_t wholeFile) {
+    std::shared_ptr<OpenFace> face(new OpenFace(library));
+    face->m_path = path;
+    face->m_index = index;
+    return face->Open(path, index, wholeFile) ? face : nullptr;
 }
 
 void OpenFace::Forget(const std::string& path) {
@@ -124,8 +140,8 @@ OpenFace::~OpenFace() {
     m_source.Close();
 }
 
-bool OpenFace::Open(const std::string& path, int index) {
-    if (Library() == nullptr)
+bool OpenFace::Open(const std::string& path, int index, std::uint64_t wholeFile) {
+    if (m_library == nullptr)
         return false;
     // Only a non-empty regular file is read; the open never blocks on a FIFO.
     auto file = std::make_unique<const ReadOnlyFile>(path.c_str());
@@ -133,7 +149,10 @@ bool OpenFace::Open(const std::string& path, int index) {
         return false;
     m_stream.size = static_cast<unsigned long>(file->Size());
     m_source.file = std::move(file);
-    m_source.block.resize(StreamSource::kBlock);
+    // A file read whole serves every later read from its one block.
+    m_source.blockSize =
+        m_stream.size <= wholeFile ? m_stream.size : std::min(kReadBlock, m_stream.size);
+    m_source.block.resize(m_source.blockSize);
     m_stream.descriptor.pointer = &m_source;
     m_stream.pos = 0;
     m_stream.base = nullptr;
@@ -144,7 +163,7 @@ bool OpenFace::Open(const std::string& path, int index) {
     args.flags = FT_OPEN_STREAM;
     args.stream = &m_stream;
     FT_Face face = nullptr;
-    if (FT_Open_Face(Library(), &args, index, &face) != 0) {
+    if (FT_Open_Face(m_library, &args, index, &face) != 0) {
         m_source.Close();
         return false;
     }
@@ -159,6 +178,7 @@ bool OpenFace::Open(const std::string& path, int index) {
         }
     }
     m_symbolMap = m_face->charmap != nullptr && m_face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+    m_latinGlyphs.fill(kUnknownGlyph);
     return true;
 }
 
@@ -228,11 +248,16 @@ LineMetrics OpenFace::Metrics(int ppem) {
 }
 
 unsigned OpenFace::GlyphIndex(char32_t cp) const {
-    if (m_symbolMap && cp >= 0x20 && cp <= 0xFF) {
-        if (const FT_UInt g = FT_Get_Char_Index(m_face, 0xF000 + cp))
-            return g;
-    }
-    return FT_Get_Char_Index(m_face, cp);
+    if (cp < m_latinGlyphs.size() && m_latinGlyphs[cp] != kUnknownGlyph)
+        return m_latinGlyphs[cp];
+    FT_UInt g = 0;
+    if (m_symbolMap && cp >= 0x20 && cp <= 0xFF)
+        g = FT_Get_Char_Index(m_face, 0xF000 + cp);
+    if (g == 0)
+        g = FT_Get_Char_Index(m_face, cp);
+    if (cp < m_latinGlyphs.size())
+        m_latinGlyphs[cp] = g;
+    return g;
 }
 
 bool OpenFace::Load(int ppem, unsigned glyph) {
@@ -240,17 +265,34 @@ bool OpenFace::Load(int ppem, unsigned glyph) {
 }
 
 int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
-    if (m_glyphs.size() >= kGlyphEntries) {
-        m_glyphs.clear();
-        m_imageBytes = 0;
+    if (m_advances.empty() || m_advances.front().ppem != ppem) {
+        auto it = std::find_if(m_advances.begin(), m_advances.end(),
+                               [&](const SizeAdvances& a) { return a.ppem == ppem; });
+        if (it == m_advances.end()) {
+            if (m_advances.size() >= kAdvanceSizes)
+                m_advances.pop_back();
+            SizeAdvances fresh;
+            fresh.ppem = ppem;
+            fresh.advance.assign(static_cast<std::size_t>(std::max<FT_Long>(m_face->num_glyphs, 1)),
+                                 -1);
+            it = m_advances.insert(m_advances.end(), std::move(fresh));
+        }
+        std::rotate(m_advances.begin(), it, it + 1);
     }
-    Glyph& g = m_glyphs[GlyphKey(ppem, 0, glyph)];
-    if (!g.hasAdvance) {
-        g.hasAdvance = true;
-        g.advance = Load(ppem, glyph) ? std::max(0, RoundPixels(m_face->glyph->advance.x)) : 0;
+    std::vector<std::int32_t>& advances = m_advances.front().advance;
+    // A glyph index beyond the face's count loads nothing: its advance is 0.
+    std::int32_t advance = 0;
+    if (glyph < advances.size()) {
+        advance = advances[glyph];
+        if (advance < 0) {
+            advance = Load(ppem, glyph) ? std::max(0, RoundPixels(m_face->glyph->advance.x)) : 0;
+            advances[glyph] = advance;
+        }
+    } else if (Load(ppem, glyph)) {
+        advance = std::max(0, RoundPixels(m_face->glyph->advance.x));
     }
     // Like a synthetic bold on screen: each glyph one pixel wider.
-    return g.advance + (embolden ? 1 : 0);
+    return advance + (embolden ? 1 : 0);
 }
 
 std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, bool embolden,
@@ -288,8 +330,8 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, bool
     FT_Bitmap_Init(&gray);
     const FT_Bitmap* bitmap = &source;
     if (source.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        if (FT_Bitmap_Convert(Library(), &source, &gray, 1) != 0) {
-            FT_Bitmap_Done(Library(), &gray);
+        if (FT_Bitmap_Convert(m_library, &source, &gray, 1) != 0) {
+            FT_Bitmap_Done(m_library, &gray);
             return nullptr;
         }
         bitmap = &gray;
@@ -306,7 +348,7 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, bool
         for (unsigned c = 0; c < bitmap->width; ++c)
             out[c] = static_cast<std::uint8_t>(std::min(255u, in[c] * 255u / levels));
     }
-    FT_Bitmap_Done(Library(), &gray);
+    FT_Bitmap_Done(m_library, &gray);
     m_imageBytes += image->coverage.size() + sizeof(GlyphImage);
     g.image = std::move(image);
     return g.image;

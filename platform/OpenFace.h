@@ -9,6 +9,7 @@
 
 #include "platform/ReadOnlyFile.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,10 +35,11 @@ struct LineMetrics {
     int strikeOutThickness = 0;
 };
 
-// The file a face reads from, with one block read ahead.
+// The file a face reads from, with one block read ahead: FreeType asks for
+// many small records near each other, which then cost one read between them.
 struct StreamSource {
-    static constexpr unsigned long kBlock = 4096;
     std::unique_ptr<const ReadOnlyFile> file;
+    unsigned long blockSize = 0;
     std::vector<unsigned char> block;
     unsigned long blockStart = 0;
     unsigned long blockLength = 0;
@@ -52,6 +54,11 @@ public:
     // The open face of (path, index), from the cache or opened now; null when
     // the file is not a font FreeType can read.
     static std::shared_ptr<OpenFace> Get(const std::string& path, int index);
+    // A face outside the cache on a FreeType library of the caller's, for a
+    // thread of its own (a library and its faces serve one thread at a time).
+    // A file of up to `wholeFile` bytes is read whole, in one read.
+    static std::shared_ptr<OpenFace> OpenWith(FT_Library library, const std::string& path,
+                                              int index, std::uint64_t wholeFile);
     // Closes the cached faces of a path (the file left the font table).
     static void Forget(const std::string& path);
 
@@ -71,18 +78,23 @@ public:
     std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, bool embolden, bool slant);
 
 private:
-    OpenFace() = default;
-    bool Open(const std::string& path, int index);
+    explicit OpenFace(FT_Library library) : m_library(library) {}
+    bool Open(const std::string& path, int index, std::uint64_t wholeFile);
     bool SetSize(int ppem);
     bool Load(int ppem, unsigned glyph);
 
     struct Glyph {
-        int advance = 0;
-        bool hasAdvance = false;
         std::shared_ptr<const GlyphImage> image;
         bool imageTried = false;
     };
+    // The advances of one size by glyph index, -1 for one not loaded yet: a
+    // line is measured with an array lookup per character.
+    struct SizeAdvances {
+        int ppem = 0;
+        std::vector<std::int32_t> advance;
+    };
 
+    FT_Library m_library;
     std::string m_path;
     int m_index = 0;
     StreamSource m_source;
@@ -90,8 +102,11 @@ private:
     FT_Face m_face = nullptr;
     int m_ppem = 0;           // the size FreeType is set to; 0 for none
     bool m_symbolMap = false; // characters U+0020..U+00FF live at U+F020..U+F0FF
-    std::unordered_map<std::uint64_t, Glyph> m_glyphs;
+    std::unordered_map<std::uint64_t, Glyph> m_glyphs; // images
     std::size_t m_imageBytes = 0;
+    std::vector<SizeAdvances> m_advances; // the sizes measured lately, latest first
+    // Glyph indices of U+0000..U+00FF, filled as they are asked for.
+    mutable std::array<std::uint32_t, 256> m_latinGlyphs;
 
     friend struct FaceCache;
 };

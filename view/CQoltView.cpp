@@ -63,27 +63,13 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
         DrawInfoLine(pDC, extent, "Trademark : " + pDoc->GetTrademark(nIndex));
 
     if (prefs & PREF_EXAMPLE) {
-        const UINT deco = pApp->m_nDecoration;
         LOGFONT lf{};
-        lf.lfHeight = pApp->m_nFontSize;
-        lf.lfCharSet = DEFAULT_CHARSET;
-        if (deco & DECO_BOLD)
-            lf.lfWeight = FW_BOLD;
-        if (deco & DECO_ITALIC)
-            lf.lfItalic = 1;
-        if (deco & DECO_UNDERLINE)
-            lf.lfUnderline = 1;
-        if (deco & DECO_STRIKEOUT)
-            lf.lfStrikeOut = 1;
-        CopyFaceName(lf.lfFaceName, strFamily);
-
+        BuildSampleFont(nIndex, &lf);
         CFont fontSample;
         // The record's path tells the font table which file's glyphs to draw.
         fontSample.CreatePointFontIndirect(&lf, pDC, pDoc->m_aFonts[nIndex]->m_strPath.c_str());
         CFont* pKept = pDC->SelectObject(&fontSample);
-        const CString text = pDoc->IsValidFont(nIndex)
-                                 ? pApp->m_strText
-                                 : CString("This file seems invalid or non-supported TTF file.");
+        const CString text = SampleText(nIndex);
         const CSize size = pDC->GetTextExtent(text);
         pDC->TextOut(7, extent.cy, text);
         pDC->SelectObject(pKept);
@@ -94,6 +80,40 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
 
     extent.cy += 10; // the gap below every block belongs to the block
     return CRect(0, top, extent.cx, extent.cy);
+}
+
+void CQoltView::BuildSampleFont(int nIndex, LOGFONT* pLogFont) const {
+    const CQoltApp* pApp = App();
+    const UINT deco = pApp->m_nDecoration;
+    *pLogFont = LOGFONT{};
+    pLogFont->lfHeight = pApp->m_nFontSize;
+    pLogFont->lfCharSet = DEFAULT_CHARSET;
+    if (deco & DECO_BOLD)
+        pLogFont->lfWeight = FW_BOLD;
+    if (deco & DECO_ITALIC)
+        pLogFont->lfItalic = 1;
+    if (deco & DECO_UNDERLINE)
+        pLogFont->lfUnderline = 1;
+    if (deco & DECO_STRIKEOUT)
+        pLogFont->lfStrikeOut = 1;
+    CopyFaceName(pLogFont->lfFaceName, GetDocument()->GetFamilyName(nIndex));
+}
+
+CString CQoltView::SampleText(int nIndex) const {
+    return GetDocument()->IsValidFont(nIndex)
+               ? App()->m_strText
+               : CString("This file seems invalid or non-supported TTF file.");
+}
+
+void CQoltView::MeasureAhead(int nIndex) {
+    const CQoltDoc* pDoc = GetDocument();
+    if (!(App()->m_nPreferences & PREF_EXAMPLE) || pDoc == nullptr || nIndex < 0 ||
+        nIndex >= pDoc->GetRecordCount())
+        return;
+    LOGFONT lf{};
+    BuildSampleFont(nIndex, &lf);
+    CFont::PrepareTextExtent(&lf, this, pDoc->m_aFonts[nIndex]->m_strPath.c_str(),
+                             SampleText(nIndex));
 }
 
 void CQoltView::OnDraw(CDC* pDC) {
@@ -173,6 +193,11 @@ void CQoltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     }
     InvalidateRect(nullptr, TRUE);
     m_bLayoutDone = FALSE;
+    // The next paint lays everything out: its sample lines are measured
+    // meanwhile, on other threads.
+    const int nItems = ShownItems();
+    for (int i = 0; i < nItems; ++i)
+        MeasureAhead(i);
 }
 
 // The class library's default window for views, unchanged.

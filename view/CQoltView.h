@@ -35,6 +35,10 @@ public:
     // extent.cx to its widest line; returns the block's rectangle, gap included.
     // Virtual so that a subclass can watch which blocks a paint draws.
     virtual CRect DrawFontBlock(CDC* pDC, CSize& extent, int nIndex);
+    // Starts measuring item nIndex's sample line ahead, for the settings as
+    // they are now, so that the layout pass finds it measured. The loaders
+    // call it for each file they add; OnUpdate for every item.
+    void MeasureAhead(int nIndex);
 
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
@@ -61,4 +65,8 @@ private:
     int ShownItems() const;
     // The left-button toggle of a press or a double click.
     void ToggleAt(CPoint point);
+    // The sample line of item nIndex: its font as the settings describe it,
+    // and its text.
+    void BuildSampleFont(int nIndex, LOGFONT* pLogFont) const;
+    CString SampleText(int nIndex) const;
 };

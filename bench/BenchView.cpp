@@ -1,0 +1,191 @@
+// The real application object offscreen with a set of files, timed from the
+// start of the process: the load as the command line gives it, the first
+// paint that lays every block out, a paint after Page Down, a relayout after a
+// change of the sample size, and the peak resident memory. Prints one line of
+// "name=value" figures; it measures, it asserts nothing.
+//
+//   qolt-bench-view [--workers N] [--list FILE] [FONT...]
+//
+// FILE holds one path per line (a set too long for a command line). HOME and
+// the XDG folders point into a temporary folder, so the real profile and
+// fonts folder are never touched.
+#include "app/CQoltApp.h"
+#include "document/CQoltDoc.h"
+#include "framework/AfxWinMain.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CWnd.h"
+#include "platform/MeasureAhead.h"
+#include "view/CQoltView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// The start of the last paint of a widget.
+class PaintWatch : public QObject {
+public:
+    Clock::time_point m_start;
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            m_start = Clock::now();
+            ++m_nPaints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void PrivateHome() {
+    char pattern[] = "/tmp/qolt-bench-XXXXXX";
+    const char* root = mkdtemp(pattern);
+    if (root == nullptr)
+        std::exit(2);
+    const std::pair<const char*, const char*> dirs[] = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "home/.config"},
+        {"XDG_DATA_HOME", "home/.local/share"},
+        {"XDG_CACHE_HOME", "home/.cache"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+    };
+    for (const auto& [var, sub] : dirs) {
+        std::filesystem::create_directories(std::filesystem::path(root) / sub);
+        setenv(var, (std::filesystem::path(root) / sub).c_str(), 1);
+    }
+    std::filesystem::permissions(std::filesystem::path(root) / "runtime",
+                                 std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+double PeakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+CQoltApp theApp;
+
+int main(int argc, char** argv) {
+    const Clock::time_point launch = Clock::now();
+    std::vector<std::string> args = {"qolt"};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
+            platform::MeasureAhead::SetWorkerCount(static_cast<unsigned>(std::atoi(argv[++i])));
+        } else if (std::strcmp(argv[i], "--list") == 0 && i + 1 < argc) {
+            std::ifstream list(argv[++i]);
+            for (std::string line; std::getline(list, line);)
+                if (!line.empty())
+                    args.push_back(line);
+        } else {
+            args.emplace_back(argv[i]);
+        }
+    }
+    PrivateHome();
+    std::vector<char*> argvQolt;
+    for (std::string& s : args)
+        argvQolt.push_back(s.data());
+    argvQolt.push_back(nullptr);
+    AfxSetCommandLine(static_cast<int>(args.size()), argvQolt.data());
+
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (!theApp.InitInstance()) {
+        std::fprintf(stderr, "qolt-bench-view: the start-up failed\n");
+        return 1;
+    }
+    const double loaded = Since(launch);
+    CDocTemplate& tmpl = *theApp.m_templateList.front();
+    POSITION pos = tmpl.GetFirstDocPosition();
+    auto* pDoc = static_cast<CQoltDoc*>(tmpl.GetNextDoc(pos));
+    pos = pDoc->GetFirstViewPosition();
+    auto* pView = static_cast<CQoltView*>(pDoc->GetNextView(pos));
+    QWidget* client = pView->ClientWidget();
+    PaintWatch watch;
+    client->installEventFilter(&watch);
+
+    // The first paint, as the message loop would bring it.
+    while (!pView->m_bLayoutDone && pView->m_nItems > 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const double firstPaint = Since(launch);
+    const double layoutPaint = Since(watch.m_start) * 1000;
+    QApplication::processEvents();
+
+    // Paints after Page Down: the scroll moves, then one repaint.
+    std::vector<double> pageDown;
+    for (int k = 0; k < 9; ++k) {
+        pView->OnKeyDown(VK_NEXT, 1, 0);
+        QApplication::processEvents();
+        const Clock::time_point t = Clock::now();
+        client->repaint();
+        pageDown.push_back(Since(t) * 1000);
+    }
+    const double peakLoaded = PeakResidentMb();
+
+    // The layout pass alone: every measure made, nothing changed.
+    std::vector<double> layoutOnly;
+    const int layoutLoops = getenv("QLOOPS") ? atoi(getenv("QLOOPS")) : 3;
+    for (int k = 0; k < layoutLoops; ++k) {
+        platform::MeasureAhead::WaitUntilIdle();
+        pDoc->UpdateAllViews(nullptr);
+        platform::MeasureAhead::WaitUntilIdle();
+        const Clock::time_point t = Clock::now();
+        client->repaint();
+        layoutOnly.push_back(Since(t) * 1000);
+    }
+
+    // A new sample size, as the style bar makes it: the setting, then every
+    // view updated, then the paint that lays everything out again.
+    std::vector<double> relayout;
+    for (int size : {200, 160, 120}) {
+        const Clock::time_point t = Clock::now();
+        theApp.m_nFontSize = size;
+        pDoc->UpdateAllViews(nullptr);
+        while (!pView->m_bLayoutDone && pView->m_nItems > 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        relayout.push_back(Since(t));
+    }
+
+    std::printf("workers=%u files=%d load_s=%.3f first_paint_s=%.3f layout_paint_ms=%.1f "
+                "page_down_ms=%.2f measured_layout_ms=%.1f relayout_s=%.3f peak_mb=%.1f "
+                "peak_after_relayout_mb=%.1f\n",
+                platform::MeasureAhead::WorkerCount(), pView->m_nItems, loaded, firstPaint,
+                layoutPaint, Median(pageDown), Median(layoutOnly), Median(relayout), peakLoaded,
+                PeakResidentMb());
+    std::fflush(stdout);
+    // The run's end is not measured: no profile is written, no set committed.
+    std::_Exit(0);
+}
