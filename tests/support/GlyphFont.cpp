@@ -275,12 +275,18 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc) {
     for (int i = 0; i < 5; ++i)
         Put32(post, 0);
 
-    std::vector<sfnt::Table> tables = {
-        {"OS/2", os2},  {"cmap", cmap}, {"glyf", glyf},
-        {"head", head}, {"hhea", hhea}, {"hmtx", hmtx},
-        {"loca", loca}, {"maxp", maxp}, {"name", NameTableFor(desc.family, desc.subfamily)},
+    std::vector<sfnt::Table> tables({
+        {"OS/2", os2},
+        {"cmap", cmap},
+        {"glyf", glyf},
+        {"head", head},
+        {"hhea", hhea},
+        {"hmtx", hmtx},
+        {"loca", loca},
+        {"maxp", maxp},
+        {"name", NameTableFor(desc.family, desc.subfamily)},
         {"post", post},
-    };
+    });
     if (!desc.os2)
         tables.erase(tables.begin());
     Bytes font = sfnt::BuildSfnt(tables);
