@@ -56,9 +56,11 @@ TEST_F(ViewTest, HintIsCentredWithTruncatingDivision) {
     // y = (101 − 12) / 2 = 44.
     EXPECT_EQ(FirstDarkColumn(image, 44, 56), 200 - 4 + 1);
     EXPECT_EQ(FirstDarkRow(image, 0, 600), 44 + 3);
-    // The second line, 39 characters: (151 − 312) / 2 = −80 (not −81), at y = 44 + 12 + 2.
-    EXPECT_EQ(FirstDarkColumn(image, 58, 70), 200 - 80 + 1);
-    EXPECT_EQ(FirstDarkRow(image, 200 - 80, 200 - 8), 58 + 3);
+    // The second line names the test's fonts folder, "(Don't drop files from
+    // ~/.local/share/fonts/)", 45 characters: (151 − 360) / 2 = −104 (not
+    // −105), at y = 44 + 12 + 2.
+    EXPECT_EQ(FirstDarkColumn(image, 58, 70), 200 - 104 + 1);
+    EXPECT_EQ(FirstDarkRow(image, 200 - 104, 200 - 8), 58 + 3);
     // The hint leaves the start-up scroll sizes alone.
     EXPECT_EQ(m_pView->GetTotalSize(), CSize(640, 400));
     EXPECT_TRUE(m_pView->m_calls.empty());
