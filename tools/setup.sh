@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool
+    desktop-file-utils xdg-utils libglib2.0-bin shared-mime-info librsvg2-bin
     fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf fonts-ipafont-gothic
 )
 
