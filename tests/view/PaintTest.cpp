@@ -139,6 +139,10 @@ TEST_F(ViewTest, MarkedBlockShowsHighlightWithInvertedText) {
     // Through the window's own paint.
     auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
     const QImage image = pArea->viewport()->grab().toImage();
+    // The pixel at logical (x, y), also on a high-density screen.
+    const int scale = qRound(image.devicePixelRatio());
+    const auto at = [&](int x, int y) { return image.pixel(x * scale, y * scale); };
+    const int width = image.width() / scale;
     const COLORREF cr = GetSysColor(COLOR_HIGHLIGHT);
     const QRgb highlight = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
     ASSERT_NE(highlight, qRgb(255, 255, 255));
@@ -146,16 +150,16 @@ TEST_F(ViewTest, MarkedBlockShowsHighlightWithInvertedText) {
     ASSERT_EQ(m_pDoc->m_pRects[1], CRect(0, h, 9 * kInfoAdvance, 2 * h)); // "B (b.ttf)"
 
     // Block 0, unmarked: black box of "A" on white.
-    EXPECT_EQ(image.pixel(12 + 4, 6), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel(200, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(at(12 + 4, 6), qRgb(0, 0, 0));
+    EXPECT_EQ(at(200, 6), qRgb(255, 255, 255));
     // Block 1, marked: the box turns white, the background takes the
     // highlight, across the whole client width and over the gap.
-    EXPECT_EQ(image.pixel(12 + 4, h + 6), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(200, h + 6), highlight);
-    EXPECT_EQ(image.pixel(image.width() - 3, h + 6), highlight);
-    EXPECT_EQ(image.pixel(200, 2 * h - 3), highlight);
+    EXPECT_EQ(at(12 + 4, h + 6), qRgb(255, 255, 255));
+    EXPECT_EQ(at(200, h + 6), highlight);
+    EXPECT_EQ(at(width - 3, h + 6), highlight);
+    EXPECT_EQ(at(200, 2 * h - 3), highlight);
     // Below the last block nothing is highlighted.
-    EXPECT_EQ(image.pixel(200, 2 * h + 3), qRgb(255, 255, 255));
+    EXPECT_EQ(at(200, 2 * h + 3), qRgb(255, 255, 255));
 }
 
 TEST_F(ViewTest, DrawingPassDrawsOnlyVisibleBlocks) {
