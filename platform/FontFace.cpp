@@ -49,10 +49,15 @@ QRect VisibleRect(const QPainter& painter) {
     if (device == nullptr)
         return {};
     bool invertible = false;
+    // The painter's transform ends in device pixels; a widget measures itself
+    // in logical pixels, an image or pixmap in device pixels.
     const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
     if (!invertible)
         return {};
-    QRect visible = toLogical.mapRect(QRect(0, 0, device->width(), device->height()));
+    const qreal toPixels = device->devType() == QInternal::Widget ? device->devicePixelRatio() : 1;
+    QRect visible =
+        toLogical.mapRect(QRectF(0, 0, device->width() * toPixels, device->height() * toPixels))
+            .toAlignedRect();
     if (painter.hasClipping())
         visible &= painter.clipBoundingRect().toAlignedRect();
     return visible;

@@ -54,6 +54,13 @@ TEST_F(ViewTest, TextIsRasterisedAtDeviceResolution) {
             top = y;
     }
     EXPECT_EQ(top, qRound(16 * scale) - qRound(14.3 * scale));
+
+    // Nothing is cut short: a line of 30 boxes is drawn to its last one.
+    App().m_strText = std::string(30, 'A');
+    m_pDoc->UpdateAllViews(nullptr);
+    const QImage wide = pArea->viewport()->grab().toImage();
+    EXPECT_TRUE(
+        IsDark(wide.pixel(qRound((7 + 29 * kSampleAdvance + 5) * scale), qRound(8 * scale))));
 }
 
 } // namespace

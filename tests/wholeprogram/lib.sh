@@ -50,9 +50,10 @@ fail() {
 
 # An X server on a display number it picks itself. It must not reset when its
 # last client leaves: a program connecting meanwhile would be turned away.
+# Arguments are given to Xvfb (-dpi 192, ...).
 start_x() {
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$ROOT/xvfb.out" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset "$@" >"$ROOT/xvfb.out" 2>&1 &
     XVFB_PID=$!
     # One read for the whole line: a read that times out part-way keeps the
     # digits it got, and the next would return the bare newline.
