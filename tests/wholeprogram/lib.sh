@@ -155,6 +155,14 @@ profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
 }
 
+# Fails unless the profile's [Window] holds this rectangle.
+expect_window_profile() { # x y width height
+    local kv
+    for kv in PosX=$1 PosY=$2 SizeX=$3 SizeY=$4; do
+        [ "$(profile_value Window "${kv%=*}")" = "${kv#*=}" ] || fail "profile has no $kv: $(cat "$PROFILE")"
+    done
+}
+
 geometry_of() { # window -> "x y w h"
     xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
 }

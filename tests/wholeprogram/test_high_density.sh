@@ -14,7 +14,5 @@ W=$(wait_window Qolt) || fail "no window called Qolt"
 menu_exit "$W"
 wait_exit
 [ "$RC" = 0 ] || fail "exit status $RC"
-for kv in PosX=100 PosY=100 SizeX=480 SizeY=360; do
-    [ "$(profile_value Window "${kv%=*}")" = "${kv#*=}" ] || fail "profile has no $kv: $(cat "$PROFILE")"
-done
+expect_window_profile 100 100 480 360
 echo PASS

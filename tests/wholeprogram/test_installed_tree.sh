@@ -120,5 +120,5 @@ cmp -s "$ROOT/launched.args" "$ROOT/expected.args" || fail "the entry passed: $(
 close_from_menu
 [ -f "$PROFILE" ] || fail "no profile written at exit"
 [ "$(profile_value Settings FontSize)" = 160 ] || fail "settings not written: $(cat "$PROFILE")"
-[ "$(profile_value Window SizeX)" = 480 ] || fail "window not written: $(cat "$PROFILE")"
+expect_window_profile 100 100 480 360
 echo PASS
