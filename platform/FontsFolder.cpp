@@ -49,7 +49,7 @@ std::string SHGetFontsFolderPath() {
 }
 
 std::string FontsFolderDisplayPath() {
-    const std::string path = FontsFolderPath();
+    std::string path = FontsFolderPath();
     std::string home = HomeFolder();
     StripTrailingSlashes(home);
     // A home of "/" abbreviates nothing; "/home/al" is no prefix of "/home/alice/".
