@@ -284,13 +284,15 @@ int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
     return g.advance + (embolden ? 1 : 0);
 }
 
-std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, bool embolden,
+std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int emboldenPixels,
                                                   bool slant) {
     if (m_imageBytes > kImageBudget || m_glyphs.size() >= kGlyphEntries) {
         m_glyphs.clear();
         m_imageBytes = 0;
     }
-    Glyph& g = m_glyphs[GlyphKey(ppem, (embolden ? 1u : 0u) | (slant ? 2u : 0u), glyph)];
+    emboldenPixels = std::clamp(emboldenPixels, 0, 64);
+    const bool embolden = emboldenPixels > 0;
+    Glyph& g = m_glyphs[GlyphKey(ppem, (slant ? 1u : 0u) | unsigned(emboldenPixels) << 1, glyph)];
     if (g.imageTried)
         return g.image;
     g.imageTried = true;
@@ -299,7 +301,7 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, bool
     FT_GlyphSlot slot = m_face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (embolden)
-            FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+            FT_Outline_EmboldenXY(&slot->outline, FT_Pos{emboldenPixels} * 64, 0);
         if (slant)
             FT_GlyphSlot_Oblique(slot);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)

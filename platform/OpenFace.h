@@ -70,8 +70,10 @@ public:
     unsigned GlyphIndex(char32_t cp) const;
     // The hinted whole-pixel advance; synthetic bold adds one pixel.
     int Advance(int ppem, unsigned glyph, bool embolden);
-    // The anti-aliased image of a glyph; null when it cannot be loaded.
-    std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, bool embolden, bool slant);
+    // The anti-aliased image of a glyph, its outline widened by `emboldenPixels`
+    // (0 for none); null when it cannot be loaded.
+    std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, int emboldenPixels,
+                                            bool slant);
 
 private:
     OpenFace() = default;
