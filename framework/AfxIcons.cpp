@@ -2,9 +2,12 @@
 
 #include "resources/IconTable.h"
 
-#include <QPixmap>
+#include <QString>
 
 QIcon AfxLoadIcon(UINT nID) {
-    const char* const* xpm = FindIconResource(nID);
-    return xpm != nullptr ? QIcon(QPixmap(xpm)) : QIcon();
+    QIcon icon;
+    // Each image keeps its own size: Qt picks the nearest for every use.
+    for (const char* path : FindIconImages(nID))
+        icon.addFile(QString::fromUtf8(path));
+    return icon;
 }

@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPointF>
+#include <QTransform>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -25,6 +28,22 @@ int ClampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
+// Where logical points land on the device: device = logical × scale + offset.
+// A high-density screen (or a zoom) gets glyphs rasterised at its own
+// resolution, not enlarged ones, wherever the painter only scales evenly and
+// translates; elsewhere glyphs are made at the logical size and Qt maps them.
+struct DeviceMapping {
+    qreal scale = 1;
+    QPointF offset;
+};
+
+DeviceMapping MappingOf(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || t.m11() > 8)
+        return {1, {}};
+    return {t.m11(), QPointF(t.dx(), t.dy())};
+}
+
 } // namespace
 
 QRect VisibleRect(const QPainter& painter) {
@@ -32,10 +51,15 @@ QRect VisibleRect(const QPainter& painter) {
     if (device == nullptr)
         return {};
     bool invertible = false;
+    // The painter's transform ends in device pixels; a widget measures itself
+    // in logical pixels, an image or pixmap in device pixels.
     const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
     if (!invertible)
         return {};
-    QRect visible = toLogical.mapRect(QRect(0, 0, device->width(), device->height()));
+    const qreal toPixels = device->devType() == QInternal::Widget ? device->devicePixelRatio() : 1;
+    QRect visible =
+        toLogical.mapRect(QRectF(0, 0, device->width() * toPixels, device->height() * toPixels))
+            .toAlignedRect();
     if (painter.hasClipping())
         visible &= painter.clipBoundingRect().toAlignedRect();
     return visible;
@@ -175,13 +199,24 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
     if (!m_face || outside(m_height))
         return;
 
+    // Advances and line metrics stay those of the logical size, so the text
+    // takes exactly the place it was measured to; each glyph is rasterised at
+    // the device's size and put at its logical pen position on the device.
+    const DeviceMapping mapping = MappingOf(painter);
+    const qreal scale = mapping.scale;
+    const int devicePpem = std::clamp(qRound(m_pixelHeight * scale), 1, kLargestPixelHeight);
+    const int emboldenPixels = m_emboldenGlyphs ? std::max(1, qRound(scale)) : 0;
+    // Logical x or y to device pixels, relative to where logical 0 lands.
+    const auto toDevice = [scale](long long v) { return std::llround(double(v) * scale); };
+
     struct Placed {
-        QRect rect;
+        QRect rect; // in device pixels
         std::shared_ptr<const GlyphImage> image;
     };
     std::vector<Placed> placed;
     QRect ink;
     const long long baseline = static_cast<long long>(y) + m_ascent;
+    const long long deviceBaseline = toDevice(baseline);
     long long pen = x;
     // One pass: the loop stops once past the right edge, where the pen has
     // already gone beyond what the lines below can show.
@@ -189,10 +224,11 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
         const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
         const int advance = m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
         if (pen + advance + em >= visible.left()) {
-            auto image = m_face->Image(m_pixelHeight, glyph, m_emboldenGlyphs, m_slantGlyphs);
+            auto image = m_face->Image(devicePpem, glyph, emboldenPixels, m_slantGlyphs);
             if (image && image->width > 0 && image->rows > 0) {
-                const QRect rect(ClampToInt(pen + image->left), ClampToInt(baseline - image->top),
-                                 image->width, image->rows);
+                const QRect rect(ClampToInt(toDevice(pen) + image->left),
+                                 ClampToInt(deviceBaseline - image->top), image->width,
+                                 image->rows);
                 ink |= rect;
                 placed.push_back({rect, std::move(image)});
             }
@@ -202,7 +238,11 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
 
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect area = ink & visible;
+    const QRect deviceVisible(
+        QPoint(ClampToInt(toDevice(visible.left())), ClampToInt(toDevice(visible.top()))),
+        QPoint(ClampToInt(toDevice(visible.right() + 1LL) - 1),
+               ClampToInt(toDevice(visible.bottom() + 1LL) - 1)));
+    const QRect area = ink & deviceVisible;
     if (!area.isEmpty()) {
         // Glyph coverage is merged first, so overlapping glyphs blend once.
         std::vector<std::uint8_t> alpha(std::size_t(area.width()) * area.height(), 0);
@@ -228,7 +268,14 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
                 line[col] = qPremultiply(
                     qRgba(color.red(), color.green(), color.blue(), a[col] * opacity / 255));
         }
-        painter.drawImage(area.topLeft(), image);
+        // One image pixel to one device pixel: the image's corner goes where
+        // a whole device pixel begins.
+        image.setDevicePixelRatio(scale);
+        const QPointF corner(std::round(mapping.offset.x()), std::round(mapping.offset.y()));
+        painter.drawImage(QPointF(area.left() + corner.x() - mapping.offset.x(),
+                                  area.top() + corner.y() - mapping.offset.y()) /
+                              scale,
+                          image);
     }
     const int lineWidth = ClampToInt(pen - x);
     if (m_underline)

@@ -63,6 +63,8 @@ public:
 
     int Ascent() const;
     int Height() const;
+    // The em height in pixels that was asked for.
+    int PixelHeight() const { return m_pixelHeight; }
     // The file the font resolved to; empty when it found no face.
     const std::string& FilePath() const;
     bool IsNull() const;

@@ -7,3 +7,8 @@
 // The fonts folder's path, ending with '/'; the folder is created when missing.
 // If it cannot be created the path is still given, and writing into it fails.
 std::string SHGetFontsFolderPath();
+
+// The same path as a person writes it, the home folder as "~"
+// ("~/.local/share/fonts/"); a folder outside the home folder stands as it is.
+// Nothing is created.
+std::string FontsFolderDisplayPath();

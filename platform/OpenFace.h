@@ -68,14 +68,19 @@ public:
 
     bool IsBold() const;
     bool IsItalic() const;
+    // The line at an em of `ppem` pixels. An outline sfnt font has the cell
+    // of Windows' text metrics (OS/2 win ascent and descent, else 'hhea'),
+    // not FreeType's size metrics.
     LineMetrics Metrics(int ppem);
     // The glyph for a character; 0, the file's own missing-glyph shape, when
     // the file lacks it.
     unsigned GlyphIndex(char32_t cp) const;
     // The hinted whole-pixel advance; synthetic bold adds one pixel.
     int Advance(int ppem, unsigned glyph, bool embolden);
-    // The anti-aliased image of a glyph; null when it cannot be loaded.
-    std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, bool embolden, bool slant);
+    // The anti-aliased image of a glyph, its outline widened by `emboldenPixels`
+    // (0 for none); null when it cannot be loaded.
+    std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, int emboldenPixels,
+                                            bool slant);
 
 private:
     explicit OpenFace(FT_Library library) : m_library(library) {}

@@ -2,18 +2,17 @@
 
 namespace {
 
-// Icon 128, the application's: a page with a large serif "A" on it.
-const char* const g_appIcon[] = {
-    "16 16 4 1",        "  c None",         ". c #000000",      "+ c #FFFFFF",
-    "@ c #1F4E9E",      " ............   ", " .++++++++++..  ", " .+++++@++++.+. ",
-    " .+++++@+++++...", " .++++@@@++++++.", " .++++@+@++++++.", " .+++@@+@@+++++.",
-    " .+++@+++@+++++.", " .++@@@@@@@++++.", " .++@+++++@++++.", " .+@@+++++@@+++.",
-    " .@@@@+++@@@@++.", " .+++++++++++++.", " .++++.+.+.++++.", " .+++++++++++++.",
-    " ...............",
+// Icon 128, the application's: a page with a large serif "A" on it. The same
+// images go into the desktop's icon theme when the program is installed.
+constexpr const char* g_appIcon[] = {
+    ":/icons/qolt-16.png", ":/icons/qolt-32.png",  ":/icons/qolt-48.png",
+    ":/icons/qolt-64.png", ":/icons/qolt-128.png", ":/icons/qolt-256.png",
 };
 
 } // namespace
 
-const char* const* FindIconResource(UINT nID) {
-    return nID == 128 ? g_appIcon : nullptr;
+std::span<const char* const> FindIconImages(UINT nID) {
+    if (nID == 128)
+        return g_appIcon;
+    return {};
 }

@@ -2,7 +2,7 @@
 // per file, one per line, in argument order:
 //   {"path":...,"title":...,"valid":true|false,"names":[...]}
 // Exit status: 0 when every file was valid, 1 when any was not, 2 for a usage
-// or output error.
+// or output error. `qolt-info --help` (or -h) prints the usage and exits 0.
 #include "fontfile/CTTFInfo.h"
 #include "platform/Utf8.h"
 
@@ -53,9 +53,21 @@ void AppendRecord(std::string& out, const CTTFInfo& info) {
     out += "]}\n";
 }
 
+constexpr const char* kUsage =
+    "usage: qolt-info FILE...\n"
+    "Reads the naming table of each TrueType FILE and prints one JSON object per\n"
+    "file, one per line, in argument order:\n"
+    "  {\"path\":...,\"title\":...,\"valid\":true|false,\"names\":[name IDs 0 to 7]}\n"
+    "Exit status: 0 when every file was valid, 1 when any was not, 2 for a usage\n"
+    "or output error. Name a file called --help or -h as ./--help or ./-h.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
     if (argc < 2) {
         std::fputs("usage: qolt-info FILE...\n", stderr);
         return 2;

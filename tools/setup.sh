@@ -9,13 +9,14 @@ packages=(
     qt6-base-dev libgl-dev libfreetype-dev libfontconfig-dev fontconfig
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool
+    xvfb xauth xdotool x11-xserver-utils groff-base
+    desktop-file-utils xdg-utils libglib2.0-bin shared-mime-info librsvg2-bin
     fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf fonts-ipafont-gothic
 )
 
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != 'install ok installed' ]; then
         missing+=("$p")
     fi
 done

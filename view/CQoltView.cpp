@@ -5,6 +5,7 @@
 #include "framework/CDC.h"
 #include "framework/CMenu.h"
 #include "framework/LOGFONT.h"
+#include "platform/FontsFolder.h"
 
 #include <algorithm>
 
@@ -132,7 +133,9 @@ void CQoltView::OnDraw(CDC* pDC) {
     const int nItems = ShownItems();
     if (nItems == 0) {
         const CString strHint1 = "Drop TTF files here!";
-        const CString strHint2 = "(Don't drop files from \\Windows\\Fonts\\)";
+        // Files from the folder that installing copies into would be installed
+        // onto themselves.
+        const CString strHint2 = "(Don't drop files from " + FontsFolderDisplayPath() + ")";
         const CSize size1 = pDC->GetTextExtent(strHint1);
         const LONG y1 = (H - size1.cy) / 2;
         pDC->TextOut((W - size1.cx) / 2, y1, strHint1);

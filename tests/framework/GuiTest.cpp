@@ -1,5 +1,6 @@
-// What needs the widget toolkit: the modal question, the wait cursor and the
-// font-change notice to every top-level window.
+// What needs the widget toolkit: the modal question, the wait cursor, the
+// font-change notice to every top-level window and the icons.
+#include "framework/AfxIcons.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/AfxMessages.h"
 #include "framework/CWinApp.h"
@@ -13,7 +14,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -138,6 +142,19 @@ TEST_F(Gui, ModalBoxAsksWithYesAndNoTitledWithTheApplication) {
         EXPECT_EQ(seen.text, "Install?");
         EXPECT_EQ(seen.nButtons, 2);
     }
+}
+
+// Each size of the application icon is its own drawing, not another scaled.
+TEST_F(Gui, ApplicationIconHasAnImageForEverySize) {
+    const QIcon icon = AfxLoadIcon(128);
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        const QImage drawn = QPixmap(QString(":/icons/qolt-%1.png").arg(size)).toImage();
+        EXPECT_EQ(icon.pixmap(size, size).toImage(), drawn) << size;
+    }
+    EXPECT_TRUE(AfxLoadIcon(999).isNull());
 }
 
 } // namespace

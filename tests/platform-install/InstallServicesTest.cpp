@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,41 @@ TEST_F(InstallServices, FontsFolderFallsBackToHomeWithoutXdgDataHome) {
     const std::string path = SHGetFontsFolderPath();
     setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
     EXPECT_EQ(path, (TestRoot() / "home/.local/share/fonts/").string());
+}
+
+// The hint names the folder as a person writes it: the home folder as "~",
+// anything outside it as it stands.
+TEST_F(InstallServices, FontsFolderDisplayPathWritesTheHomeFolderAsTilde) {
+    const std::string home = (TestRoot() / "home").string();
+    const std::string inside = DataHome().string();
+    const std::string outside = (TestRoot() / "data").string();
+    struct Case {
+        const char* label;
+        std::string home;
+        std::optional<std::string> dataHome; // nullopt: unset
+        std::string expected;
+    } cases[] = {
+        {"default data home", home, std::nullopt, "~/.local/share/fonts/"},
+        {"data home inside home", home, inside, "~/.local/share/fonts/"},
+        {"home with a trailing slash", home + "/", inside, "~/.local/share/fonts/"},
+        {"relative data home is ignored", home, "rel/data", "~/.local/share/fonts/"},
+        {"data home outside home", home, outside, outside + "/fonts/"},
+        {"home that is only a name prefix", TestRoot().string() + "/hom", inside,
+         inside + "/fonts/"},
+        {"home is the root folder", "/", outside, outside + "/fonts/"},
+    };
+    for (const Case& c : cases) {
+        setenv("HOME", c.home.c_str(), 1);
+        if (c.dataHome)
+            setenv("XDG_DATA_HOME", c.dataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(FontsFolderDisplayPath(), c.expected) << c.label;
+    }
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", inside.c_str(), 1);
+    // Only named: the folder outside home was not made.
+    EXPECT_FALSE(fs::exists(outside));
 }
 
 TEST_F(InstallServices, CopyWritesTheWholeFileAndLeavesNoTemporary) {

@@ -109,6 +109,18 @@ TEST(QoltInfoTest, ExitStatusAndUsage) {
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "usage: qolt-info FILE...\n");
 
+    for (const char* help : {"--help", "-h"}) {
+        const ProcessResult run = RunQoltInfo({help});
+        EXPECT_EQ(run.status, 0) << help;
+        EXPECT_EQ(run.out.rfind("usage: qolt-info FILE...\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "") << help;
+    }
+    // Among other names it is a file name like any other.
+    const ProcessResult named = RunQoltInfo({"./--help"});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.out,
+              "{\"path\":\"./--help\",\"title\":\"--help\",\"valid\":false,\"names\":[]}\n");
+
     const fs::path dir = TestRoot() / "fonts";
     fs::create_directories(dir);
     const ProcessResult folder = RunQoltInfo({dir.string()});

@@ -56,9 +56,11 @@ TEST_F(ViewTest, HintIsCentredWithTruncatingDivision) {
     // y = (101 − 12) / 2 = 44.
     EXPECT_EQ(FirstDarkColumn(image, 44, 56), 200 - 4 + 1);
     EXPECT_EQ(FirstDarkRow(image, 0, 600), 44 + 3);
-    // The second line, 39 characters: (151 − 312) / 2 = −80 (not −81), at y = 44 + 12 + 2.
-    EXPECT_EQ(FirstDarkColumn(image, 58, 70), 200 - 80 + 1);
-    EXPECT_EQ(FirstDarkRow(image, 200 - 80, 200 - 8), 58 + 3);
+    // The second line names the test's fonts folder, "(Don't drop files from
+    // ~/.local/share/fonts/)", 45 characters: (151 − 360) / 2 = −104 (not
+    // −105), at y = 44 + 12 + 2.
+    EXPECT_EQ(FirstDarkColumn(image, 58, 70), 200 - 104 + 1);
+    EXPECT_EQ(FirstDarkRow(image, 200 - 104, 200 - 8), 58 + 3);
     // The hint leaves the start-up scroll sizes alone.
     EXPECT_EQ(m_pView->GetTotalSize(), CSize(640, 400));
     EXPECT_TRUE(m_pView->m_calls.empty());
@@ -137,6 +139,10 @@ TEST_F(ViewTest, MarkedBlockShowsHighlightWithInvertedText) {
     // Through the window's own paint.
     auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
     const QImage image = pArea->viewport()->grab().toImage();
+    // The pixel at logical (x, y), also on a high-density screen.
+    const int scale = qRound(image.devicePixelRatio());
+    const auto at = [&](int x, int y) { return image.pixel(x * scale, y * scale); };
+    const int width = image.width() / scale;
     const COLORREF cr = GetSysColor(COLOR_HIGHLIGHT);
     const QRgb highlight = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
     ASSERT_NE(highlight, qRgb(255, 255, 255));
@@ -144,16 +150,16 @@ TEST_F(ViewTest, MarkedBlockShowsHighlightWithInvertedText) {
     ASSERT_EQ(m_pDoc->m_pRects[1], CRect(0, h, 9 * kInfoAdvance, 2 * h)); // "B (b.ttf)"
 
     // Block 0, unmarked: black box of "A" on white.
-    EXPECT_EQ(image.pixel(12 + 4, 6), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel(200, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(at(12 + 4, 6), qRgb(0, 0, 0));
+    EXPECT_EQ(at(200, 6), qRgb(255, 255, 255));
     // Block 1, marked: the box turns white, the background takes the
     // highlight, across the whole client width and over the gap.
-    EXPECT_EQ(image.pixel(12 + 4, h + 6), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(200, h + 6), highlight);
-    EXPECT_EQ(image.pixel(image.width() - 3, h + 6), highlight);
-    EXPECT_EQ(image.pixel(200, 2 * h - 3), highlight);
+    EXPECT_EQ(at(12 + 4, h + 6), qRgb(255, 255, 255));
+    EXPECT_EQ(at(200, h + 6), highlight);
+    EXPECT_EQ(at(width - 3, h + 6), highlight);
+    EXPECT_EQ(at(200, 2 * h - 3), highlight);
     // Below the last block nothing is highlighted.
-    EXPECT_EQ(image.pixel(200, 2 * h + 3), qRgb(255, 255, 255));
+    EXPECT_EQ(at(200, 2 * h + 3), qRgb(255, 255, 255));
 }
 
 TEST_F(ViewTest, DrawingPassDrawsOnlyVisibleBlocks) {

@@ -146,6 +146,7 @@ void ViewTest::Load(const std::vector<FontSpec>& fonts) {
             glyphfont::GlyphFontDesc desc;
             desc.family = f.family;
             desc.advances = PrintableAscii(500);
+            desc.glyphTop = f.glyphTop;
             std::vector<sfnt::NameEntry> names;
             if (!f.copyright.empty())
                 names.push_back(sfnt::MsName(0, Utf16(f.copyright)));

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,13 @@ public:
 };
 
 struct FontSpec {
-    std::string file;      // file name inside the test's folder
-    std::string family;    // name ID 1
-    std::string copyright; // name ID 0
-    std::string version;   // name ID 5
-    std::string trademark; // name ID 7
-    bool valid = true;     // false writes a text file instead of a font
+    std::string file;            // file name inside the test's folder
+    std::string family;          // name ID 1
+    std::string copyright;       // name ID 0
+    std::string version;         // name ID 5
+    std::string trademark;       // name ID 7
+    bool valid = true;           // false writes a text file instead of a font
+    std::int16_t glyphTop = 700; // in units of 1000 a line: 14 px of the 20
 };
 
 // n valid fonts "F0" ... in files "f0.ttf" ...

@@ -50,9 +50,10 @@ fail() {
 
 # An X server on a display number it picks itself. It must not reset when its
 # last client leaves: a program connecting meanwhile would be turned away.
+# Arguments are given to Xvfb (-dpi 192, ...).
 start_x() {
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$ROOT/xvfb.out" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset "$@" >"$ROOT/xvfb.out" 2>&1 &
     XVFB_PID=$!
     # One read for the whole line: a read that times out part-way keeps the
     # digits it got, and the next would return the bare newline.
@@ -150,8 +151,25 @@ menu_exit() {
     send_keys "$menu" x
 }
 
+# Whether fontconfig lists a font file whose path contains $1 (and whose
+# families contain $2, when given). The whole list is read: under pipefail,
+# `fc-list | grep -q` fails on a machine with many fonts, where grep stops at
+# its match and fc-list dies writing the rest into a closed pipe.
+fc_lists() { # path-part [family]
+    fc-list : family file | awk -v path="$1" -v family="${2:-}" \
+        'index($0, path) && (family == "" || index($0, family)) { found = 1 } END { exit !found }'
+}
+
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
+}
+
+# Fails unless the profile's [Window] holds this rectangle.
+expect_window_profile() { # x y width height
+    local kv
+    for kv in PosX=$1 PosY=$2 SizeX=$3 SizeY=$4; do
+        [ "$(profile_value Window "${kv%=*}")" = "${kv#*=}" ] || fail "profile has no $kv: $(cat "$PROFILE")"
+    done
 }
 
 geometry_of() { # window -> "x y w h"

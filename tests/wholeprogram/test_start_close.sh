@@ -16,9 +16,7 @@ sleep 0.3
 menu_exit "$W"
 wait_exit
 [ "$RC" = 0 ] || fail "exit status $RC"
-for kv in PosX=40 PosY=50 SizeX=500 SizeY=400; do
-    [ "$(profile_value Window "${kv%=*}")" = "${kv#*=}" ] || fail "profile has no $kv: $(cat "$PROFILE")"
-done
+expect_window_profile 40 50 500 400
 [ "$(profile_value Settings FontSize)" = 160 ] || fail "settings not written"
 
 start_qolt "$1"
