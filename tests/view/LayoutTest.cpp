@@ -1,6 +1,8 @@
 // Block layout and scroll sizes of a layout pass, as numbers.
 #include "ViewFixture.h"
 
+#include "platform/MeasureAhead.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 
@@ -142,6 +144,45 @@ TEST_F(ViewTest, RelayoutKeepsTheScrollPositionClampedToTheNewRange) {
         repaint();
         EXPECT_EQ(m_pView->GetTotalSize().cy, s.total) << s.tenths;
         EXPECT_EQ(m_pView->GetScrollPosition(), CPoint(0, s.position)) << s.tenths;
+    }
+}
+
+// Sample lines measured ahead on other threads lay out and paint exactly as
+// lines measured in the paint, at every sample size and decoration, with the
+// workers done or still at work.
+TEST_F(ViewTest, MeasuresMadeAheadLayOutAsMeasuresMadeInThePaint) {
+    ResizeClient(300, 200);
+    std::vector<FontSpec> fonts = Fonts(12);
+    fonts.push_back({"bad.ttf", "", "", "", "", false});
+    fonts[3].glyphTop = 950;
+    struct Layout {
+        std::vector<CRect> rects;
+        CSize total;
+        QImage image;
+    };
+    auto layOut = [&](unsigned workers, int tenths, UINT deco, bool wait) {
+        platform::MeasureAhead::SetWorkerCount(workers);
+        App().m_nFontSize = tenths;
+        App().m_nDecoration = deco;
+        Load(fonts); // adds the files, then updates the view: measures queued
+        if (wait)
+            platform::MeasureAhead::WaitUntilIdle();
+        Layout l;
+        l.image = Paint();
+        l.rects.assign(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + fonts.size());
+        l.total = m_pView->GetTotalSize();
+        return l;
+    };
+    for (int tenths : {80, 160, 720}) {
+        for (UINT deco : {0u, DECO_BOLD | DECO_UNDERLINE, DECO_ITALIC | DECO_STRIKEOUT}) {
+            const Layout serial = layOut(0, tenths, deco, false);
+            for (bool wait : {false, true}) {
+                const Layout ahead = layOut(4, tenths, deco, wait);
+                EXPECT_EQ(ahead.rects, serial.rects) << tenths << " " << deco << " " << wait;
+                EXPECT_EQ(ahead.total, serial.total) << tenths << " " << deco;
+                EXPECT_EQ(ahead.image, serial.image) << tenths << " " << deco << " " << wait;
+            }
+        }
     }
 }
 
