@@ -1,6 +1,7 @@
 #include "MeasureAhead.h"
 
 #include "OpenFace.h"
+#include "Processors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -77,13 +78,7 @@ struct FileMeasures {
 // One worker for each processor this process may run on but the asking
 // thread's, at least one.
 unsigned DefaultWorkerCount() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    unsigned cores = 0;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        cores = static_cast<unsigned>(CPU_COUNT(&set));
-    if (cores == 0)
-        cores = std::thread::hardware_concurrency();
+    const unsigned cores = UsableProcessorCount();
     return cores > 1 ? cores - 1 : 1;
 }
 

@@ -83,6 +83,31 @@ TEST(QoltInfoTest, PrintsOneLinePerFileInArgumentOrder) {
     EXPECT_EQ(twice.out, line + line);
 }
 
+// Many files are read in parallel; the lines still come in argument order,
+// and one invalid file anywhere gives the status 1.
+TEST(QoltInfoTest, ManyFilesKeepArgumentOrder) {
+    std::vector<std::string> args;
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        // Each name of its own length, so a misplaced line shows.
+        const std::string family =
+            "Family " + std::string(static_cast<std::size_t>(i % 37), 'x') + std::to_string(i);
+        std::u16string utf16(family.begin(), family.end());
+        const fs::path font =
+            WriteFont("many" + std::to_string(i) + ".ttf", {sfnt::MsName(1, utf16)});
+        args.push_back(font.string());
+        expected += "{\"path\":\"" + font.string() + "\",\"title\":\"many" + std::to_string(i) +
+                    ".ttf\",\"valid\":true,\"names\":[\"\",\"" + family +
+                    "\",\"\",\"\",\"\",\"\",\"\",\"\"]}\n";
+    }
+    const ProcessResult all = RunQoltInfo(args);
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.out, expected);
+
+    args[777] = (TestRoot() / "fonts" / "missing.ttf").string();
+    EXPECT_EQ(RunQoltInfo(args).status, 1);
+}
+
 TEST(QoltInfoTest, EscapesStringsAndReplacesBadUtf8) {
     // Macintosh strings are stored as read, so they can carry any byte.
     const fs::path font =
