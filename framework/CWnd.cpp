@@ -1,5 +1,6 @@
 #include "CWnd.h"
 
+#include "AfxDropTarget.h"
 #include "AfxWidgets.h"
 #include "CFrameWnd.h"
 
@@ -144,7 +145,16 @@ void CWnd::SetFocus() {
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {
     if (m_pWidget != nullptr)
-        m_pWidget->setAcceptDrops(bAccept != FALSE);
+        AfxSetDropTarget(m_pWidget, bAccept != FALSE);
+}
+
+BOOL CWnd::SetForegroundWindow() {
+    if (m_pWidget == nullptr)
+        return FALSE;
+    QWidget* pWindow = m_pWidget->window();
+    pWindow->raise();
+    pWindow->activateWindow();
+    return TRUE;
 }
 
 CFrameWnd* CWnd::GetParentFrame() const {
@@ -312,6 +322,11 @@ void CWnd::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
     (void)nSBCode;
     (void)nPos;
     (void)pScrollBar;
+    Default();
+}
+
+void CWnd::OnDropFiles(HDROP hDropInfo) {
+    (void)hDropInfo;
     Default();
 }
 
