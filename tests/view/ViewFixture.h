@@ -72,6 +72,8 @@ protected:
     // A fresh set of these files, counted into the view and updated. No event
     // is handled afterwards, so the next paint is the caller's.
     void Load(const std::vector<FontSpec>& fonts);
+    // Writes these files into a folder of their own; their paths, in order.
+    static std::vector<std::string> WriteSet(const std::vector<FontSpec>& fonts);
     // Client size of the view's window.
     void ResizeClient(int cx, int cy);
     CRect Client() const;
@@ -81,6 +83,8 @@ protected:
     void ScrollTo(int x, int y);
 
     static CQoltApp& App();
+    // The document the view is made on; a test may give one of its own.
+    virtual CQoltDoc* NewDocument() { return new CQoltDoc; }
 
     CQoltDoc* m_pDoc = nullptr;
     CountingView* m_pView = nullptr;
