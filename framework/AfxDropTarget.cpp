@@ -59,6 +59,9 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* pDrag = static_cast<QDragMoveEvent*>(pEvent);
+            // The names are read from the source once per drag, when it enters.
+            if (pEvent->type() == QEvent::DragEnter)
+                m_bCarriesFiles = !AfxLocalFilePaths(pDrag->mimeData()).empty();
             const Qt::DropAction action = Takes(pDrag);
             if (action == Qt::IgnoreAction) {
                 pDrag->ignore();
@@ -69,18 +72,21 @@ protected:
             return true;
         }
         case QEvent::DragLeave:
+            m_bCarriesFiles = false;
             return true;
         case QEvent::Drop: {
             auto* pDrop = static_cast<QDropEvent*>(pEvent);
+            std::vector<CString> paths = AfxLocalFilePaths(pDrop->mimeData());
+            m_bCarriesFiles = !paths.empty();
             const Qt::DropAction action = Takes(pDrop);
+            m_bCarriesFiles = false;
             if (action == Qt::IgnoreAction) {
                 pDrop->ignore();
                 return true;
             }
             pDrop->setDropAction(action);
             pDrop->accept();
-            QCoreApplication::postEvent(this,
-                                        new DropFilesEvent(AfxLocalFilePaths(pDrop->mimeData())));
+            QCoreApplication::postEvent(this, new DropFilesEvent(std::move(paths)));
             return true;
         }
         default:
@@ -104,13 +110,13 @@ private:
     // The action this widget takes the drag with now; a disabled window (a
     // load is running) takes nothing.
     Qt::DropAction Takes(const QDropEvent* pDrop) const {
-        if (m_pWidget == nullptr || !m_pWidget->isEnabled() ||
-            AfxLocalFilePaths(pDrop->mimeData()).empty())
+        if (m_pWidget == nullptr || !m_pWidget->isEnabled() || !m_bCarriesFiles)
             return Qt::IgnoreAction;
         return FileDropAction(pDrop->possibleActions());
     }
 
     QPointer<QWidget> m_pWidget;
+    bool m_bCarriesFiles = false; // the drag over the widget now carries local files
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 # Shared by the whole-program scripts: a private X server and HOME, the
-# program started with fonts, and small waits. Usage: source lib.sh QOLT GRAB
+# program started with fonts, and small waits.
+# Usage: source lib.sh QOLT GRAB [DRAG-SOURCE]
 set -euo pipefail
 
 QOLT=$1
 GRAB=$2
+DRAG_SOURCE=${3:-}
 
 for tool in Xvfb xdotool fc-list; do
     if ! command -v "$tool" >/dev/null; then
