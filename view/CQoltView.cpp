@@ -1,6 +1,7 @@
 #include "view/CQoltView.h"
 
 #include "app/CQoltApp.h"
+#include "dialogs/CProgressDlg.h"
 #include "document/CQoltDoc.h"
 #include "framework/AfxMessages.h"
 #include "framework/CDC.h"
@@ -43,16 +44,6 @@ CString StatusLine(int i, int count, const CString& strTitle) {
     std::snprintf(strStatus.data(), strStatus.size() + 1, szFormat, i + 1, count, strTitle.c_str());
     return strStatus;
 }
-
-// TEMPORARY until the dialog layer is merged.
-struct ProgressStandIn {
-    explicit ProgressStandIn(UINT) {}
-    BOOL Create(void*) { return TRUE; }
-    void SetRange(int, int) {}
-    int SetPos(int) { return 0; }
-    void SetStatus(const char*) {}
-    BOOL DestroyWindow() { return TRUE; }
-};
 
 } // namespace
 
@@ -340,7 +331,7 @@ void CQoltView::OnDropFiles(HDROP hDropInfo) {
         const int count = static_cast<int>(DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0));
         pDoc->ResetFonts(count);
 
-        ProgressStandIn dlg(0);
+        CProgressDlg dlg(0);
         dlg.Create(nullptr);
         dlg.SetRange(0, count);
         // Names are read whole, however long: the buffer grows to the longest.

@@ -29,17 +29,18 @@ inline constexpr int kSampleHeight = 20;
 inline constexpr int kSampleTenths = 150;
 inline constexpr int kFallbackAdvance = 12;
 
-// Records every block a paint draws, with the scroll sizes in force when the
-// block began.
+// Records every block a paint draws, with the scroll sizes in force and the
+// number of records when the block began.
 class CountingView : public CQoltView {
 public:
     struct Call {
         int nIndex;
         CSize totalBefore;
         CSize lineBefore;
+        int nRecords; // the records the document held then
     };
     CRect DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) override {
-        m_calls.push_back({nIndex, GetTotalSize(), GetLineStep()});
+        m_calls.push_back({nIndex, GetTotalSize(), GetLineStep(), GetDocument()->GetRecordCount()});
         return CQoltView::DrawFontBlock(pDC, extent, nIndex);
     }
     std::vector<int> Indices() const {
