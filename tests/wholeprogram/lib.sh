@@ -152,6 +152,22 @@ menu_exit() {
     send_keys "$menu" x
 }
 
+# File > Exit from window $1, Yes to the installation question, and the
+# program ends with exit status 0.
+exit_installing() {
+    menu_exit "$1"
+    local box=
+    for _ in $(seq 50); do
+        box=$(other_window "$1" '^Qolt$')
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no installation question"
+    send_keys "$box" alt+y
+    wait_exit
+    [ "$RC" = 0 ] || fail "exit status $RC"
+}
+
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
 }

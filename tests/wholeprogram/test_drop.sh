@@ -92,17 +92,7 @@ end_source
 read -r _ Y1 Y2 _ <<<"$LINES"
 xdotool mousemove --window "$W" 30 "$Y1" click 1
 xdotool mousemove --window "$W" 30 "$Y2" click 1
-menu_exit "$W"
-BOX=
-for _ in $(seq 50); do
-    BOX=$(other_window "$W" '^Qolt$')
-    [ -n "$BOX" ] && break
-    sleep 0.1
-done
-[ -n "$BOX" ] || fail "no installation question"
-send_keys "$BOX" alt+y
-wait_exit
-[ "$RC" = 0 ] || fail "exit status $RC"
+exit_installing "$W"
 for f in "$A" "$B"; do
     COPY=$XDG_DATA_HOME/fonts/$(basename "$f")
     [ -f "$COPY" ] || fail "$(basename "$f") is not in the fonts folder: $(ls -la "$XDG_DATA_HOME/fonts" 2>&1)"
