@@ -21,7 +21,7 @@ CProgressDlg::CProgressDlg(UINT nCaptionID)
 
 CProgressDlg::~CProgressDlg() {
     if (m_pWidget != nullptr)
-        DestroyWindow();
+        CProgressDlg::DestroyWindow();
 }
 
 BOOL CProgressDlg::Create(CWnd* pParent) {

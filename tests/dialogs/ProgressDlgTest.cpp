@@ -53,11 +53,12 @@ private:
     CProgressDlg* m_pDlg;
 };
 
-// A dialog whose window fails as it is made.
+// A dialog whose window fails as it is made, before its own DestroyWindow
+// could enable the owner.
 class FailingProgressDlg : public CProgressDlg {
 protected:
     BOOL OnInitDialog() override {
-        CWnd::DestroyWindow();
+        CWnd::DestroyWindow(); // NOLINT(bugprone-parent-virtual-call)
         return TRUE;
     }
 };

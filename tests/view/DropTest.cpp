@@ -117,6 +117,7 @@ protected:
     }
     std::vector<std::string> Titles() const {
         std::vector<std::string> v;
+        v.reserve(static_cast<std::size_t>(m_pView->m_nItems));
         for (int i = 0; i < m_pView->m_nItems; ++i)
             v.push_back(m_pDoc->GetFileTitle(i));
         return v;
