@@ -40,6 +40,9 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Replaces the set with the dropped files, read one by one under the
+    // progress dialog.
+    void OnDropFiles(HDROP hDropInfo) override;
 
     void ScrollPageUp();
     void ScrollPageDown();
@@ -61,4 +64,8 @@ private:
     int ShownItems() const;
     // The left-button toggle of a press or a double click.
     void ToggleAt(CPoint point);
+
+    // A drop is being loaded: a second one that the load's message pumping
+    // delivers is refused, so the set is never reset under the running load.
+    bool m_bLoadingDrop = false;
 };
