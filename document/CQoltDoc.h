@@ -31,8 +31,9 @@ public:
     // Commits the marks of the current set, drops it, and prepares count empty slots.
     void ResetFonts(int count);
     // Reads one file into a new record at the end of the set and lends its font
-    // to this program's drawing.
-    void AddFontFile(const char* path);
+    // to this program's drawing. Virtual so that a test can make it fail as an
+    // allocation would.
+    virtual void AddFontFile(const char* path);
 
     // Item i's strings; an item without a record reads as empty.
     CString GetFamilyName(int i) const;

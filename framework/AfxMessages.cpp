@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -52,4 +53,9 @@ LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         QCoreApplication::sendEvent(widget.data(), &event);
     }
     return 0;
+}
+
+void AfxPumpMessages() {
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -14,5 +14,9 @@ BOOL PostMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Delivers the message to every top-level window before it returns.
 LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Dispatches every message waiting in the queue, for every window of the
+// program, and returns once the queue is empty.
+void AfxPumpMessages();
+
 // The Qt event type that carries WM_FONTCHANGE to a top-level widget.
 int AfxFontChangeEventType();

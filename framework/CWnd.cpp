@@ -1,6 +1,7 @@
 #include "CWnd.h"
 
 #include "AfxDialogTemplate.h"
+#include "AfxDropTarget.h"
 #include "AfxWidgets.h"
 #include "CFrameWnd.h"
 #include "CWinApp.h"
@@ -252,7 +253,16 @@ void CWnd::SetFocus() {
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {
     if (m_pWidget != nullptr)
-        m_pWidget->setAcceptDrops(bAccept != FALSE);
+        AfxSetDropTarget(m_pWidget, bAccept != FALSE);
+}
+
+BOOL CWnd::SetForegroundWindow() {
+    if (m_pWidget == nullptr)
+        return FALSE;
+    QWidget* pWindow = m_pWidget->window();
+    pWindow->raise();
+    pWindow->activateWindow();
+    return TRUE;
 }
 
 CFrameWnd* CWnd::GetParentFrame() const {
@@ -420,6 +430,11 @@ void CWnd::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
     (void)nSBCode;
     (void)nPos;
     (void)pScrollBar;
+    Default();
+}
+
+void CWnd::OnDropFiles(HDROP hDropInfo) {
+    (void)hDropInfo;
     Default();
 }
 

@@ -3,6 +3,7 @@
 // to Default() when it is done.
 #pragma once
 
+#include "AfxDragDrop.h"
 #include "AfxStyles.h"
 #include "AfxTypes.h"
 #include "CCmdTarget.h"
@@ -121,7 +122,11 @@ public:
     // running over it. Null when there is none.
     static CWnd* GetSafeOwner(CWnd* pParent = nullptr);
     CWnd* GetParent() const { return m_pParentWnd; }
+    // Lets files from a file manager be dropped on this window (OnDropFiles);
+    // no other window takes a drop.
     void DragAcceptFiles(BOOL bAccept = TRUE);
+    // Raises the window's top-level window and makes it the active one.
+    BOOL SetForegroundWindow();
     // The frame window this window lies in (null for a top-level frame itself).
     CFrameWnd* GetParentFrame() const;
 
@@ -156,6 +161,9 @@ public:
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+    // Local files were dropped on the window; the handle is valid during the
+    // call only, and the base does the default handling.
+    virtual void OnDropFiles(HDROP hDropInfo);
 
     // The Qt widget that stands for this window; null before it is created.
     QWidget* m_pWidget = nullptr;

@@ -62,6 +62,13 @@ const DialogItemResource g_propertyItems[] = {
     {Static, -1, "Trademark", 7, 175, 100, 8, kLabel},
 };
 
+// Dialog 104: the progress of a load; no caption text of its own, no close box.
+const DialogItemResource g_progressItems[] = {
+    {ProgressBar, 1003, "Progress1", 12, 16, 129, 13, kChild | WS_BORDER},
+    {Static, 1004, "0 %", 143, 19, 23, 8, kLabel},
+    {Static, 1005, "Opening TTF files...", 4, 4, 162, 8, kLabel},
+};
+
 template <std::size_t N> constexpr std::size_t Count(const DialogItemResource (&)[N]) {
     return N;
 }
@@ -69,6 +76,8 @@ template <std::size_t N> constexpr std::size_t Count(const DialogItemResource (&
 const DialogResource g_dialogs[] = {
     {100, kModalToolDialog, WS_EX_TOOLWINDOW, 0, 0, 226, 54, "About Qolt...", 9, 0, 0, 1,
      szDialogFace, g_aboutItems, Count(g_aboutItems)},
+    {104, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, WS_EX_TOOLWINDOW, 0, 0,
+     170, 36, nullptr, 9, 0, 0, 1, szDialogFace, g_progressItems, Count(g_progressItems)},
     {133, kModalToolDialog, WS_EX_TOOLWINDOW, 0, 0, 239, 122, "Preference", 9, 0, 0, 1,
      szDialogFace, g_preferenceItems, Count(g_preferenceItems)},
     {148, kModalToolDialog, WS_EX_TOOLWINDOW, 0, 0, 190, 224, "Property", 9, 0, 0, 1, szDialogFace,

@@ -1,13 +1,16 @@
 #include "view/CQoltView.h"
 
 #include "app/CQoltApp.h"
+#include "dialogs/CProgressDlg.h"
 #include "document/CQoltDoc.h"
+#include "framework/AfxMessages.h"
 #include "framework/CDC.h"
 #include "framework/CMenu.h"
 #include "framework/LOGFONT.h"
 #include "platform/FontsFolder.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +29,21 @@ void DrawInfoLine(CDC* pDC, CSize& extent, const CString& text) {
     pDC->TextOut(12, extent.cy, text);
     extent.cx = std::max(extent.cx, size.cx);
     extent.cy += size.cy;
+}
+
+// The file title: the part of the path after its last '/', or the whole path.
+CString FileTitleOf(const CString& strPath) {
+    const std::size_t slash = strPath.rfind('/');
+    return slash == CString::npos ? strPath : strPath.substr(slash + 1);
+}
+
+// The progress dialog's status line for file i + 1 of count.
+CString StatusLine(int i, int count, const CString& strTitle) {
+    const char szFormat[] = "(%d/%d) %s";
+    const int n = std::snprintf(nullptr, 0, szFormat, i + 1, count, strTitle.c_str());
+    CString strStatus(static_cast<std::size_t>(std::max(n, 0)), '\0');
+    std::snprintf(strStatus.data(), strStatus.size() + 1, szFormat, i + 1, count, strTitle.c_str());
+    return strStatus;
 }
 
 } // namespace
@@ -315,4 +333,53 @@ void CQoltView::ScrollLineLeft() {
 }
 void CQoltView::ScrollLineRight() {
     SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+}
+
+void CQoltView::OnDropFiles(HDROP hDropInfo) {
+    if (m_bLoadingDrop) {
+        DragFinish(hDropInfo);
+        Default();
+        return;
+    }
+    // Cleared on every way out, an exception included.
+    struct LoadingFlag {
+        bool& m_b;
+        explicit LoadingFlag(bool& b) : m_b(b) { m_b = true; }
+        ~LoadingFlag() { m_b = false; }
+        LoadingFlag(const LoadingFlag&) = delete;
+        LoadingFlag& operator=(const LoadingFlag&) = delete;
+    } loading(m_bLoadingDrop);
+
+    SetForegroundWindow();
+    CQoltDoc* pDoc = GetDocument();
+    {
+        CWaitCursor wait;
+        // No item of the old set is shown or hit while it is committed and deleted.
+        m_nItems = 0;
+        const int count = static_cast<int>(DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0));
+        pDoc->ResetFonts(count);
+
+        CProgressDlg dlg(0);
+        dlg.Create(nullptr);
+        dlg.SetRange(0, count);
+        // Names are read whole, however long: the buffer grows to the longest.
+        CString strPath;
+        for (int i = 0; i < count; ++i) {
+            const UINT nLength = DragQueryFileA(hDropInfo, static_cast<UINT>(i), nullptr, 0);
+            strPath.resize(nLength);
+            DragQueryFileA(hDropInfo, static_cast<UINT>(i), strPath.data(), nLength + 1);
+            pDoc->AddFontFile(strPath.c_str());
+            ++m_nItems; // record i exists now
+            // Measured on other threads while the next files are read.
+            MeasureAhead(i);
+            const CString strTitle = FileTitleOf(strPath);
+            dlg.SetPos(i);
+            dlg.SetStatus(StatusLine(i, count, strTitle).c_str());
+        }
+        DragFinish(hDropInfo);
+        dlg.DestroyWindow();
+    } // the wait cursor ends
+    SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    pDoc->UpdateAllViews(nullptr, 0, nullptr);
+    Default();
 }

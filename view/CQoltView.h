@@ -44,6 +44,9 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Replaces the set with the dropped files, read one by one under the
+    // progress dialog.
+    void OnDropFiles(HDROP hDropInfo) override;
 
     void ScrollPageUp();
     void ScrollPageDown();
@@ -69,4 +72,8 @@ private:
     // and its text.
     void BuildSampleFont(int nIndex, LOGFONT* pLogFont) const;
     CString SampleText(int nIndex) const;
+
+    // A drop is being loaded: a second one that the load's message pumping
+    // delivers is refused, so the set is never reset under the running load.
+    bool m_bLoadingDrop = false;
 };

@@ -5,9 +5,25 @@
 #pragma once
 
 #include "app/CQoltApp.h"
+#include "framework/CWnd.h"
+
+#include <QWidget>
 
 inline constexpr int kDialogAdvance = 6;
 inline constexpr int kDialogHeight = 16;
 
 // The one application object of the test program.
 CQoltApp& App();
+
+// A shown top-level window standing in for the main frame.
+class TestMainWnd : public CWnd {
+public:
+    TestMainWnd() {
+        CREATESTRUCT cs;
+        CreateWidget(new QWidget, nullptr, cs);
+        m_pWidget->resize(300, 200);
+        m_pWidget->show();
+        App().m_pMainWnd = this;
+    }
+    ~TestMainWnd() override { App().m_pMainWnd = nullptr; }
+};

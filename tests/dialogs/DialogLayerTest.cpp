@@ -25,19 +25,6 @@ QRect Geometry(CDialog& dlg, int nID) {
     return pControl != nullptr ? pControl->m_pWidget->geometry() : QRect();
 }
 
-// A shown top-level window standing in for the main frame.
-class TestMainWnd : public CWnd {
-public:
-    TestMainWnd() {
-        CREATESTRUCT cs;
-        CreateWidget(new QWidget, nullptr, cs);
-        m_pWidget->resize(300, 200);
-        m_pWidget->show();
-        App().m_pMainWnd = this;
-    }
-    ~TestMainWnd() override { App().m_pMainWnd = nullptr; }
-};
-
 class DialogLayerTest : public testing::Test {
 protected:
     void TearDown() override { ProcessEvents(); }

@@ -111,7 +111,7 @@ void ViewTest::SetUp() {
     app.m_nDecoration = 0;
     app.m_nMiscellaneous = 0;
 
-    m_pDoc = new CQoltDoc;
+    m_pDoc = NewDocument();
     m_pView = new CountingView;
     CCreateContext context;
     context.m_pCurrentDoc = m_pDoc;
@@ -133,12 +133,10 @@ void ViewTest::TearDown() {
     delete m_pDoc;
 }
 
-void ViewTest::Load(const std::vector<FontSpec>& fonts) {
+std::vector<std::string> ViewTest::WriteSet(const std::vector<FontSpec>& fonts) {
     const fs::path dir = TestRoot() / ("set" + std::to_string(++g_nSet));
     fs::create_directories(dir);
-    std::fill(m_pDoc->m_aInstall.begin(), m_pDoc->m_aInstall.end(), BYTE{0});
-    m_pView->m_nItems = 0;
-    m_pDoc->ResetFonts(static_cast<int>(fonts.size()));
+    std::vector<std::string> paths;
     for (const FontSpec& f : fonts) {
         const fs::path path = dir / f.file;
         if (f.valid) {
@@ -161,6 +159,17 @@ void ViewTest::Load(const std::vector<FontSpec>& fonts) {
         } else {
             std::ofstream(path) << "not a font\n";
         }
+        paths.push_back(path.string());
+    }
+    return paths;
+}
+
+void ViewTest::Load(const std::vector<FontSpec>& fonts) {
+    const std::vector<std::string> paths = WriteSet(fonts);
+    std::fill(m_pDoc->m_aInstall.begin(), m_pDoc->m_aInstall.end(), BYTE{0});
+    m_pView->m_nItems = 0;
+    m_pDoc->ResetFonts(static_cast<int>(fonts.size()));
+    for (const std::string& path : paths) {
         m_pDoc->AddFontFile(path.c_str());
         ++m_pView->m_nItems;
     }

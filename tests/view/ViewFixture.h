@@ -30,17 +30,18 @@ inline constexpr int kSampleHeight = 20;
 inline constexpr int kSampleTenths = 150;
 inline constexpr int kFallbackAdvance = 12;
 
-// Records every block a paint draws, with the scroll sizes in force when the
-// block began.
+// Records every block a paint draws, with the scroll sizes in force and the
+// number of records when the block began.
 class CountingView : public CQoltView {
 public:
     struct Call {
         int nIndex;
         CSize totalBefore;
         CSize lineBefore;
+        int nRecords; // the records the document held then
     };
     CRect DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) override {
-        m_calls.push_back({nIndex, GetTotalSize(), GetLineStep()});
+        m_calls.push_back({nIndex, GetTotalSize(), GetLineStep(), GetDocument()->GetRecordCount()});
         return CQoltView::DrawFontBlock(pDC, extent, nIndex);
     }
     std::vector<int> Indices() const {
@@ -74,6 +75,8 @@ protected:
     // A fresh set of these files, counted into the view and updated. No event
     // is handled afterwards, so the next paint is the caller's.
     void Load(const std::vector<FontSpec>& fonts);
+    // Writes these files into a folder of their own; their paths, in order.
+    static std::vector<std::string> WriteSet(const std::vector<FontSpec>& fonts);
     // Client size of the view's window.
     void ResizeClient(int cx, int cy);
     CRect Client() const;
@@ -83,6 +86,8 @@ protected:
     void ScrollTo(int x, int y);
 
     static CQoltApp& App();
+    // The document the view is made on; a test may give one of its own.
+    virtual CQoltDoc* NewDocument() { return new CQoltDoc; }
 
     CQoltDoc* m_pDoc = nullptr;
     CountingView* m_pView = nullptr;

@@ -1,9 +1,11 @@
 # Shared by the whole-program scripts: a private X server and HOME, the
-# program started with fonts, and small waits. Usage: source lib.sh QOLT GRAB
+# program started with fonts, and small waits.
+# Usage: source lib.sh QOLT GRAB [DRAG-SOURCE]
 set -euo pipefail
 
 QOLT=$1
 GRAB=$2
+DRAG_SOURCE=${3:-}
 
 for tool in Xvfb xdotool fc-list; do
     if ! command -v "$tool" >/dev/null; then
@@ -158,6 +160,22 @@ menu_exit() {
 fc_lists() { # path-part [family]
     fc-list : family file | awk -v path="$1" -v family="${2:-}" \
         'index($0, path) && (family == "" || index($0, family)) { found = 1 } END { exit !found }'
+}
+
+# File > Exit from window $1, Yes to the installation question, and the
+# program ends with exit status 0.
+exit_installing() {
+    menu_exit "$1"
+    local box=
+    for _ in $(seq 50); do
+        box=$(other_window "$1" '^Qolt$')
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no installation question"
+    send_keys "$box" alt+y
+    wait_exit
+    [ "$RC" = 0 ] || fail "exit status $RC"
 }
 
 profile_value() { # section key

@@ -27,17 +27,7 @@ install_first_block() {
         [ "$(visible_windows)" -le "$before" ] && break
         sleep 0.1
     done
-    menu_exit "$w"
-    local box=
-    for _ in $(seq 50); do
-        box=$(other_window "$w" '^Qolt$')
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || fail "no installation question"
-    send_keys "$box" alt+y
-    wait_exit
-    [ "$RC" = 0 ] || fail "exit status $RC"
+    exit_installing "$w"
 }
 
 install_first_block

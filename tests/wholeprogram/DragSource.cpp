@@ -1,0 +1,162 @@
+// qolt-drag-source: the whole-program tests' own file manager and eyes.
+//   qolt-drag-source drag X Y (FILE... | --text TEXT)
+//     Shows a small window at screen (X, Y) and prints "ready" once it is on
+//     screen; a press on it ("dragging") drags the files (as file: URLs) or
+//     the plain text. Prints "over ACTION" whenever the
+//     target under the pointer offers another action, and "dropped ACTION"
+//     when it is let go, ACTION being copy, link, move or ignore; then stays
+//     up to 30 s for the target to read the data.
+//   qolt-drag-source lines WINDOW-ID
+//     Finds the view in the window (its white area) and prints how many lines of text it shows,
+//     then the window y of the middle of each.
+#include <QApplication>
+#include <QDrag>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char* ActionName(Qt::DropAction action) {
+    switch (action) {
+    case Qt::CopyAction:
+        return "copy";
+    case Qt::LinkAction:
+        return "link";
+    case Qt::MoveAction:
+        return "move";
+    default:
+        return "ignore";
+    }
+}
+
+class Source : public QWidget {
+public:
+    explicit Source(QMimeData* pData) : m_pData(pData) {}
+
+protected:
+    // Once the window is on screen it can take the press.
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (!m_bReady) {
+            m_bReady = true;
+            Say("ready");
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        (void)event;
+        if (m_bStarted)
+            return;
+        m_bStarted = true;
+        Say("dragging");
+        // A drag on the stack loses its data before the target reads it.
+        auto* pDrag = new QDrag(this);
+        pDrag->setMimeData(m_pData);
+        QObject::connect(pDrag, &QDrag::actionChanged,
+                         [](Qt::DropAction action) { Say("over", ActionName(action)); });
+        const Qt::DropAction action =
+            pDrag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+        Say("dropped", ActionName(action));
+        // The target reads the data from this program after the drop: stay
+        // a while (the caller ends this program when it has seen enough).
+        QTimer::singleShot(30000, [] { QApplication::quit(); });
+    }
+
+private:
+    static void Say(const char* what, const char* action = nullptr) {
+        if (action != nullptr)
+            std::printf("%s %s\n", what, action);
+        else
+            std::printf("%s\n", what);
+        std::fflush(stdout);
+    }
+
+    QMimeData* m_pData;
+    bool m_bReady = false;
+    bool m_bStarted = false;
+};
+
+int Drag(int argc, char** argv) {
+    auto* pData = new QMimeData;
+    if (argc > 5 && std::strcmp(argv[4], "--text") == 0) {
+        pData->setText(QString::fromUtf8(argv[5]));
+    } else {
+        QList<QUrl> urls;
+        for (int i = 4; i < argc; ++i)
+            urls.append(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i])));
+        pData->setUrls(urls);
+    }
+    Source source(pData);
+    source.setWindowTitle("qolt-drag-source");
+    source.setGeometry(std::atoi(argv[2]), std::atoi(argv[3]), 120, 60);
+    source.show();
+    return QApplication::exec();
+}
+
+int Lines(char** argv) {
+    QScreen* pScreen = QGuiApplication::primaryScreen();
+    if (pScreen == nullptr)
+        return 1;
+    const QImage image =
+        pScreen->grabWindow(static_cast<WId>(std::strtoull(argv[2], nullptr, 0))).toImage();
+    if (image.isNull() || image.height() == 0)
+        return 1;
+    // The view is the longest white run down the window's left edge (below
+    // the menu, above a scroll bar); a vertical scroll bar ends it on the right.
+    const QRgb white = qRgb(255, 255, 255);
+    int top = 0;
+    int bottom = 0;
+    for (int y = 0; y < image.height();) {
+        int end = y;
+        while (end < image.height() && image.pixel(2, end) == white)
+            ++end;
+        if (end - y > bottom - top)
+            top = y, bottom = end;
+        y = end + 1;
+    }
+    int right = image.width();
+    while (right > 0 && top < bottom && image.pixel(right - 1, top) != white)
+        --right;
+    std::vector<int> middles;
+    int start = -1;
+    for (int y = top; y <= bottom; ++y) {
+        bool dark = false;
+        for (int x = 0; y < bottom && x < right && !dark; ++x)
+            dark = qGray(image.pixel(x, y)) < 128;
+        if (dark && start < 0)
+            start = y;
+        if (!dark && start >= 0) {
+            middles.push_back((start + y) / 2);
+            start = -1;
+        }
+    }
+    std::printf("%zu", middles.size());
+    for (int y : middles)
+        std::printf(" %d", y);
+    std::printf("\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool bDrag = argc > 4 && std::strcmp(argv[1], "drag") == 0;
+    const bool bLines = argc == 3 && std::strcmp(argv[1], "lines") == 0;
+    if (!bDrag && !bLines) {
+        std::fprintf(stderr, "usage: qolt-drag-source drag X Y (FILE... | --text TEXT)\n"
+                             "       qolt-drag-source lines WINDOW-ID\n");
+        return 2;
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    return bDrag ? Drag(argc, argv) : Lines(argv);
+}
