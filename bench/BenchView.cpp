@@ -1,16 +1,21 @@
-// The real application object offscreen with a set of files, timed from the
-// start of the process: the load as the command line gives it, the first
-// paint that lays every block out, a paint after Page Down, a relayout after a
-// change of the sample size, and the peak resident memory. Prints one line of
+// The real application object offscreen with a set of files: the load as the
+// command line gives it (timed from the start of the process) or as a drop
+// gives it (timed from the drop, with the longest time the event loop did not
+// answer), to the end of the paint that lays every block out; a paint after
+// Page Down; a relayout after a change of the sample size; the peak resident
+// memory. Prints one line of
 // "name=value" figures; it measures, it asserts nothing.
 //
-//   qolt-bench-view [--workers N] [--list FILE] [FONT...]
+//   qolt-bench-view [--workers N] [--drop] [--list FILE] [FONT...]
 //
-// FILE holds one path per line (a set too long for a command line). HOME and
+// The files are named on the command line, or with --drop dropped on the
+// empty window. FILE holds one path per line (a set too long for a command
+// line). HOME and
 // the XDG folders point into a temporary folder, so the real profile and
 // fonts folder are never touched.
 #include "app/CQoltApp.h"
 #include "document/CQoltDoc.h"
+#include "framework/AfxDragDrop.h"
 #include "framework/AfxWinMain.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CWnd.h"
@@ -20,6 +25,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,20 +47,34 @@ double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The start of the last paint of a widget.
+// Times the paints of the view's client area that lay the blocks out: seen by
+// the application first, the paint is delivered inside the filter, between
+// two clock readings.
 class PaintWatch : public QObject {
 public:
-    Clock::time_point m_start;
-    int m_nPaints = 0;
+    PaintWatch(const CQoltView* pView, const QWidget* pClient)
+        : m_pView(pView), m_pClient(pClient) {}
+    double m_layoutMs = 0; // the last layout paint
+    Clock::time_point m_layoutEnd;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            m_start = Clock::now();
-            ++m_nPaints;
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::Paint || watched != m_pClient || m_bInside ||
+            m_pView->m_bLayoutDone || m_pView->m_nItems == 0)
+            return QObject::eventFilter(watched, event);
+        m_bInside = true;
+        const Clock::time_point start = Clock::now();
+        QCoreApplication::sendEvent(watched, event);
+        m_layoutEnd = Clock::now();
+        m_layoutMs = std::chrono::duration<double>(m_layoutEnd - start).count() * 1000;
+        m_bInside = false;
+        return true;
     }
+
+private:
+    const CQoltView* m_pView;
+    const QWidget* m_pClient;
+    bool m_bInside = false;
 };
 
 void PrivateHome() {
@@ -98,20 +118,26 @@ CQoltApp theApp;
 
 int main(int argc, char** argv) {
     const Clock::time_point launch = Clock::now();
-    std::vector<std::string> args = {"qolt"};
+    std::vector<std::string> files;
+    bool drop = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
             platform::MeasureAhead::SetWorkerCount(static_cast<unsigned>(std::atoi(argv[++i])));
+        } else if (std::strcmp(argv[i], "--drop") == 0) {
+            drop = true;
         } else if (std::strcmp(argv[i], "--list") == 0 && i + 1 < argc) {
             std::ifstream list(argv[++i]);
             for (std::string line; std::getline(list, line);)
                 if (!line.empty())
-                    args.push_back(line);
+                    files.push_back(line);
         } else {
-            args.emplace_back(argv[i]);
+            files.emplace_back(argv[i]);
         }
     }
     PrivateHome();
+    std::vector<std::string> args = {"qolt"};
+    if (!drop)
+        args.insert(args.end(), files.begin(), files.end());
     std::vector<char*> argvQolt;
     for (std::string& s : args)
         argvQolt.push_back(s.data());
@@ -127,21 +153,63 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qolt-bench-view: the start-up failed\n");
         return 1;
     }
-    const double loaded = Since(launch);
+    const double started = Since(launch);
     CDocTemplate& tmpl = *theApp.m_templateList.front();
     POSITION pos = tmpl.GetFirstDocPosition();
     auto* pDoc = static_cast<CQoltDoc*>(tmpl.GetNextDoc(pos));
     pos = pDoc->GetFirstViewPosition();
     auto* pView = static_cast<CQoltView*>(pDoc->GetNextView(pos));
     QWidget* client = pView->ClientWidget();
-    PaintWatch watch;
-    client->installEventFilter(&watch);
+    PaintWatch watch(pView, client);
+    application.installEventFilter(&watch);
+    auto paintLayout = [&] {
+        while (!pView->m_bLayoutDone && pView->m_nItems > 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
 
-    // The first paint, as the message loop would bring it.
-    while (!pView->m_bLayoutDone && pView->m_nItems > 0)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    const double firstPaint = Since(launch);
-    const double layoutPaint = Since(watch.m_start) * 1000;
+    std::string figures;
+    char line[512];
+    if (!drop) {
+        // The first paint, as the message loop brings it after the start-up.
+        paintLayout();
+        std::snprintf(line, sizeof line,
+                      "start_load_s=%.3f start_to_paint_s=%.3f layout_paint_ms=%.1f", started,
+                      std::chrono::duration<double>(watch.m_layoutEnd - launch).count(),
+                      watch.m_layoutMs);
+        figures += line;
+    } else {
+        // The empty window first, then a drop as the window gets it, the
+        // progress dialog pumping once per file; a zero timer notes every
+        // time the event loop answers.
+        QApplication::processEvents();
+        AfxDropFiles dropped;
+        for (const std::string& f : files)
+            dropped.m_aPaths.push_back(f);
+        Clock::time_point lastAnswer = Clock::now();
+        double longestGap = 0;
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longestGap =
+                std::max(longestGap, std::chrono::duration<double>(now - lastAnswer).count());
+            lastAnswer = now;
+        });
+        answer.start();
+        const Clock::time_point t = Clock::now();
+        lastAnswer = t;
+        pView->OnDropFiles(&dropped);
+        const double loaded = Since(t);
+        paintLayout();
+        const double painted = std::chrono::duration<double>(watch.m_layoutEnd - t).count();
+        longestGap = std::max(longestGap, Since(lastAnswer));
+        answer.stop();
+        std::snprintf(
+            line, sizeof line,
+            "drop_load_s=%.3f drop_to_paint_s=%.3f layout_paint_ms=%.1f longest_gap_ms=%.1f",
+            loaded, painted, watch.m_layoutMs, longestGap * 1000);
+        figures += line;
+    }
     QApplication::processEvents();
 
     // Paints after Page Down: the scroll moves, then one repaint.
@@ -157,8 +225,7 @@ int main(int argc, char** argv) {
 
     // The layout pass alone: every measure made, nothing changed.
     std::vector<double> layoutOnly;
-    const int layoutLoops = getenv("QLOOPS") ? atoi(getenv("QLOOPS")) : 3;
-    for (int k = 0; k < layoutLoops; ++k) {
+    for (int k = 0; k < 3; ++k) {
         platform::MeasureAhead::WaitUntilIdle();
         pDoc->UpdateAllViews(nullptr);
         platform::MeasureAhead::WaitUntilIdle();
@@ -168,22 +235,21 @@ int main(int argc, char** argv) {
     }
 
     // A new sample size, as the style bar makes it: the setting, then every
-    // view updated, then the paint that lays everything out again.
+    // view updated, then the paint that lays everything out again. Each size
+    // is new to the set.
     std::vector<double> relayout;
-    for (int size : {200, 160, 120}) {
+    for (int size : {200, 240, 120}) {
         const Clock::time_point t = Clock::now();
         theApp.m_nFontSize = size;
         pDoc->UpdateAllViews(nullptr);
-        while (!pView->m_bLayoutDone && pView->m_nItems > 0)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        paintLayout();
         relayout.push_back(Since(t));
     }
 
-    std::printf("workers=%u files=%d load_s=%.3f first_paint_s=%.3f layout_paint_ms=%.1f "
-                "page_down_ms=%.2f measured_layout_ms=%.1f relayout_s=%.3f peak_mb=%.1f "
-                "peak_after_relayout_mb=%.1f\n",
-                platform::MeasureAhead::WorkerCount(), pView->m_nItems, loaded, firstPaint,
-                layoutPaint, Median(pageDown), Median(layoutOnly), Median(relayout), peakLoaded,
+    std::printf("workers=%u files=%d %s page_down_ms=%.2f measured_layout_ms=%.1f "
+                "relayout_s=%.3f peak_mb=%.1f peak_after_relayout_mb=%.1f\n",
+                platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(),
+                Median(pageDown), Median(layoutOnly), Median(relayout), peakLoaded,
                 PeakResidentMb());
     std::fflush(stdout);
     // The run's end is not measured: no profile is written, no set committed.

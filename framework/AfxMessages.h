@@ -15,7 +15,9 @@ BOOL PostMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Dispatches every message waiting in the queue, for every window of the
-// program, and returns once the queue is empty.
+// program, and returns once the queue is empty. Paints wait when the last
+// pump that painted was less than a frame (16 ms) ago: they come with the next
+// pump or the message loop.
 void AfxPumpMessages();
 
 // The Qt event type that carries WM_FONTCHANGE to a top-level widget.

@@ -144,12 +144,10 @@ struct MeasureWorkers {
                 threads.emplace_back([this] { Run(); });
             waiting = idle;
         }
-        // As many workers woken as there are measures for them.
-        if (handed >= waiting)
-            work.notify_all();
-        else
-            for (std::size_t i = 0; i < handed; ++i)
-                work.notify_one();
+        // One worker woken: it wakes the next while there is more work, so
+        // this thread pays for one wake-up at most.
+        if (handed > 0 && waiting > 0)
+            work.notify_one();
     }
 
     void DropAll() {
@@ -218,6 +216,8 @@ struct MeasureWorkers {
                     break;
                 entry = std::move(queue.front());
                 queue.pop_front();
+                if (!queue.empty() && idle > 0)
+                    work.notify_one();
             }
             int state = kQueued;
             if (!entry->state.compare_exchange_strong(state, kMeasuring))

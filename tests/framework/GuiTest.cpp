@@ -62,6 +62,39 @@ TEST_F(Gui, SentNoticeArrivesBeforeTheCallReturns) {
     EXPECT_EQ(first.m_nNotices, 1);
 }
 
+// A pump that comes soon after one that painted may hold paints back, but it
+// delivers every other message, and no paint is lost: the next pump or the
+// message loop paints what the last change left.
+TEST_F(Gui, PumpDeliversEveryMessageAndLosesNoPaint) {
+    class Painted : public QWidget {
+    public:
+        int m_nPaints = 0;
+        int m_nState = 0;
+        int m_nPaintedState = -1;
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            ++m_nPaints;
+            m_nPaintedState = m_nState;
+        }
+    };
+    Painted widget;
+    widget.resize(40, 20);
+    widget.show();
+    NoticeCounter notices;
+    QCoreApplication::processEvents();
+    for (int i = 1; i <= 200; ++i) {
+        widget.m_nState = i;
+        widget.update();
+        PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+        AfxPumpMessages();
+        ASSERT_EQ(notices.m_nNotices, i) << "every pump delivers the other messages";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GE(widget.m_nPaints, 1);
+    EXPECT_EQ(widget.m_nPaintedState, 200) << "the last change is painted";
+}
+
 TEST_F(Gui, OnlyTheFontChangeIsBroadcast) {
     NoticeCounter window;
     EXPECT_FALSE(PostMessageA(HWND_BROADCAST, WM_COMMAND, 0, 0));
