@@ -7,7 +7,8 @@
 //   - FT_Get_Advances with FT_LOAD_DEFAULT;
 //   - the unhinted advance (FT_LOAD_NO_HINTING), rounded to whole pixels as
 //     the hinted load rounds the advance it scales.
-// It prints the counts of agreeing and differing widths and the time each way
+// The corpus: the plain TrueType files named, or found under the folders
+// named (/usr/share/fonts by default). It prints the counts of agreeing and differing widths and the time each way
 // takes per glyph; it measures, it asserts nothing.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -59,6 +60,11 @@ std::vector<std::string> GatherCorpus(const std::vector<std::string>& roots) {
     std::set<std::string> seen;
     for (const std::string& root : roots) {
         std::error_code ec;
+        if (std::filesystem::is_regular_file(root, ec)) {
+            if (IsPlainTrueType(root))
+                seen.insert(std::filesystem::canonical(root, ec).string());
+            continue;
+        }
         std::filesystem::recursive_directory_iterator it(root, ec), end;
         for (; !ec && it != end; it.increment(ec)) {
             std::error_code ec2;

@@ -1,9 +1,165 @@
 #!/usr/bin/env bash
-# Builds and runs the reader benchmark; arguments go to qolt-bench-reader
-# ([--seconds S] [FOLDER...], /usr/share/fonts by default).
+# Every benchmark in one run, printed as figures and ratios taken side by
+# side on this machine (medians of 3):
+#   - names: the reader against a bare floor, FreeType and fontconfig;
+#   - qolt-info against `otfinfo -i` and `fc-scan` over 10,000 files;
+#   - the start with N files on the command line and the drop of N files
+#     (progress dialog pumping as in the program), each to the end of the
+#     paint that lays them all out, against `fc-scan` over the same files,
+#     with the longest time the event loop did not answer during the drop;
+#   - the layout paint, a relayout after a change of the sample size, a paint
+#     after Page Down at 10 and 10,000 files, peak resident memory;
+#   - the cheaper ways to get advances against the hinted load, over every
+#     glyph of the corpus (a few minutes; --quick leaves it and 100,000 out).
+# The corpus is made here, in bench/corpus/ (not committed): the plain
+# TrueType files of Debian font packages (installed here as root), copied to
+# 10,000 files, and hard links to those copies for 100,000. The program runs
+# offscreen with its own temporary profile.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+# Fonts for a broad corpus, and otfinfo. Only the benchmark needs them.
+bench_packages=(
+    fonts-noto-core fonts-noto-ui-core fonts-noto-extra fonts-indic fonts-ipafont-mincho
+    fonts-crosextra-carlito fonts-crosextra-caladea fonts-lato fonts-open-sans
+    fonts-sil-gentiumplus fonts-tlwg-garuda-ttf fonts-tlwg-kinnari-ttf fonts-tlwg-loma-ttf
+    fonts-dejavu-extra lcdf-typetools bc
+)
 "$top/tools/setup.sh"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target qolt-bench-reader >/dev/null
-exec "$top/build/bench/qolt-bench-reader" "$@"
+missing=()
+for p in "${bench_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The benchmark needs these Debian packages; run this, then try again:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+build="$top/build"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target qolt-bench-reader qolt-bench-view \
+    qolt-bench-advances qolt-info >/dev/null
+
+# ---- Corpus ----------------------------------------------------------------
+corpus="$top/bench/corpus"
+mkdir -p "$corpus"
+find -L /usr/share/fonts -type f -iname '*.ttf' -print0 | xargs -0 readlink -f | sort -u |
+    while read -r f; do
+        # sfnt version 0x00010000 or 'true': plain TrueType.
+        magic=$(head -c 4 "$f" | od -An -tx1 | tr -d ' \n')
+        [ "$magic" = 00010000 ] || [ "$magic" = 74727565 ] && echo "$f"
+    done >"$corpus/sources.txt"
+nsources=$(wc -l <"$corpus/sources.txt")
+[ "$nsources" -gt 0 ] || { echo "no plain TrueType file under /usr/share/fonts" >&2; exit 1; }
+mapfile -t sources <"$corpus/sources.txt"
+mapfile -t pool < <(for ((i = 0; i < 10000; i++)); do
+    printf '%05d-%s\n' "$i" "$(basename "${sources[i % nsources]}")"
+done)
+# Another set of sources makes another corpus.
+printf '%s\n' "${pool[@]}" >"$corpus/pool.new"
+if ! cmp -s "$corpus/pool.new" "$corpus/pool.txt"; then
+    rm -rf "$corpus/pool" "$corpus"/[0-9]*
+fi
+mv "$corpus/pool.new" "$corpus/pool.txt"
+mkdir -p "$corpus/pool"
+for ((i = 0; i < 10000; i++)); do
+    [ -e "$corpus/pool/${pool[i]}" ] || cp "${sources[i % nsources]}" "$corpus/pool/${pool[i]}"
+done
+sizes=(10 1000 10000)
+[ $quick -eq 1 ] || sizes+=(100000)
+for n in "${sizes[@]}"; do
+    dir="$corpus/$n"
+    if [ ! -d "$dir" ] || [ "$(find "$dir" -type f | wc -l)" -ne "$n" ]; then
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        for ((i = 0; i < n; i++)); do
+            name=${pool[i % 10000]}
+            ln "$corpus/pool/$name" "$dir/$(printf '%06d' "$i")-${name#*-}"
+        done
+    fi
+    find "$dir" -type f | sort >"$corpus/$n.txt"
+done
+
+# ---- Helpers ---------------------------------------------------------------
+# The median of three wall times of a command, in seconds.
+median3() {
+    local t=()
+    for _ in 1 2 3; do
+        local s e
+        s=$(date +%s.%N)
+        "$@" >/dev/null 2>&1 || true
+        e=$(date +%s.%N)
+        t+=("$(echo "$e - $s" | bc -l)")
+    done
+    printf '%s\n' "${t[@]}" | sort -g | sed -n 2p
+}
+# The median of one figure over three runs of qolt-bench-view.
+view_runs() {
+    : >"$corpus/view.out"
+    for _ in 1 2 3; do
+        "$build/bench/qolt-bench-view" "$@" 2>/dev/null >>"$corpus/view.out"
+    done
+}
+figure() {
+    grep -o "$1=[0-9.]*" "$corpus/view.out" | cut -d= -f2 | sort -g | sed -n 2p
+}
+ratio() { echo "scale=2; $1 / $2" | bc -l; }
+
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "corpus: $nsources plain TrueType files, copied to 10,000 (100,000 as hard links)"
+echo
+
+echo "== names: the reader against the floor, FreeType and fontconfig"
+"$build/bench/qolt-bench-reader" /usr/share/fonts
+echo
+
+echo "== qolt-info over 10,000 files, whole processes"
+mapfile -t files10k <"$corpus/10000.txt"
+qi=$(median3 "$build/tools/qolt-info" "${files10k[@]}")
+ot=$(median3 otfinfo -i "${files10k[@]}")
+fc=$(median3 fc-scan "${files10k[@]}")
+printf 'qolt-info %.3f s   otfinfo -i %.3f s   fc-scan %.3f s\n' "$qi" "$ot" "$fc"
+echo "otfinfo -i / qolt-info   $(ratio "$ot" "$qi")   (target >= 25)"
+echo "fc-scan / qolt-info      $(ratio "$fc" "$qi")"
+echo
+
+echo "== loads, to the end of the paint that lays every block out"
+printf '%-8s %-6s %10s %10s %8s %12s %10s %10s\n' files how seconds fc-scan ratio longest-gap layout-ms peak-MB
+for n in "${sizes[@]}"; do
+    fcn=$(median3 fc-scan "$corpus/$n")
+    if [ "$n" -le 10000 ]; then
+        view_runs --list "$corpus/$n.txt"
+        s=$(figure start_to_paint_s)
+        printf '%-8s %-6s %10.3f %10.3f %8s %12s %10s %10s\n' "$n" start "$s" "$fcn" \
+            "$(ratio "$s" "$fcn")" - "$(figure layout_paint_ms)" "$(figure peak_mb)"
+    fi
+    view_runs --drop --list "$corpus/$n.txt"
+    d=$(figure drop_to_paint_s)
+    printf '%-8s %-6s %10.3f %10.3f %8s %10s ms %10s %10s\n' "$n" drop "$d" "$fcn" \
+        "$(ratio "$d" "$fcn")" "$(figure longest_gap_ms)" "$(figure layout_paint_ms)" \
+        "$(figure peak_mb)"
+    eval "page_$n=$(figure page_down_ms)"
+    eval "relayout_$n=$(figure relayout_s)"
+    eval "peak_$n=$(figure peak_mb)"
+done
+echo "(targets at 10,000: drop and start <= 0.5 x fc-scan on 8 or more cores, <= 1 x on 2;"
+echo " layout paint <= 100 ms; peak <= 100 MB)"
+echo
+
+echo "== with 10,000 files"
+echo "relayout after a new sample size   ${relayout_10000} s   (target <= 0.3 s on 8 or more cores)"
+echo "paint after Page Down: 10 files ${page_10} ms, 10,000 files ${page_10000} ms," \
+    "ratio $(ratio "$page_10000" "$page_10")   (target <= 1.5)"
+if [ $quick -eq 0 ]; then
+    echo "peak memory: 10,000 files ${peak_10000} MB, 100,000 files ${peak_100000} MB" \
+        "(x$(ratio "$peak_100000" "$peak_10000") for x10 the files)"
+    echo
+    echo "== advances: cheaper ways against the hinted load, every glyph of the corpus"
+    "$build/bench/qolt-bench-advances" "${sources[@]}"
+fi

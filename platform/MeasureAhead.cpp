@@ -214,8 +214,10 @@ struct MeasureWorkers {
                 --idle;
                 if (stopping)
                     break;
-                entry = std::move(queue.front());
-                queue.pop_front();
+                // The newest first: a layout that asks for them in order meets
+                // the workers half-way instead of waiting behind them.
+                entry = std::move(queue.back());
+                queue.pop_back();
                 if (!queue.empty() && idle > 0)
                     work.notify_one();
             }
