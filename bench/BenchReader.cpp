@@ -3,7 +3,9 @@
 // file and the ratios; it measures, it asserts nothing.
 #include "fontfile/CTTFInfo.h"
 
+#include "Corpus.h"
 #include <fontconfig/fontconfig.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -32,36 +34,6 @@ constexpr unsigned kPlatformMicrosoft = 3;
 constexpr std::size_t kNameIdCount = 8;
 
 // ---- Corpus ----------------------------------------------------------------
-
-bool IsPlainTrueType(const std::filesystem::path& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    unsigned char magic[4] = {};
-    const bool ok = pread(fd, magic, sizeof magic, 0) == 4 && magic[0] == 0 && magic[1] == 1 &&
-                    magic[2] == 0 && magic[3] == 0;
-    close(fd);
-    return ok;
-}
-
-// Every regular file under the folders whose sfnt version is 0x00010000, once
-// each (the font folders hold symbolic links to the same files).
-std::vector<std::string> GatherCorpus(const std::vector<std::string>& roots) {
-    std::set<std::string> seen;
-    for (const std::string& root : roots) {
-        std::error_code ec;
-        std::filesystem::recursive_directory_iterator it(root, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            std::error_code ec2;
-            if (!it->is_regular_file(ec2))
-                continue;
-            const auto real = std::filesystem::canonical(it->path(), ec2);
-            if (!ec2 && IsPlainTrueType(real))
-                seen.insert(real.string());
-        }
-    }
-    return {seen.begin(), seen.end()};
-}
 
 // ---- Decoding shared by the floor and the FreeType path --------------------
 
@@ -310,7 +282,7 @@ int main(int argc, char** argv) {
     if (roots.empty())
         roots.emplace_back("/usr/share/fonts");
 
-    const std::vector<std::string> corpus = GatherCorpus(roots);
+    const std::vector<std::string> corpus = bench::GatherCorpus(roots);
     if (corpus.empty()) {
         std::fprintf(stderr, "no plain TrueType file (sfnt version 0x00010000) found\n");
         return 1;

@@ -20,6 +20,7 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CWnd.h"
 #include "platform/MeasureAhead.h"
+#include "tests/support/PrivateHome.h"
 #include "view/CQoltView.h"
 
 #include <QApplication>
@@ -77,28 +78,6 @@ private:
     bool m_bInside = false;
 };
 
-void PrivateHome() {
-    char pattern[] = "/tmp/qolt-bench-XXXXXX";
-    const char* root = mkdtemp(pattern);
-    if (root == nullptr)
-        std::exit(2);
-    const std::pair<const char*, const char*> dirs[] = {
-        {"HOME", "home"},
-        {"XDG_CONFIG_HOME", "home/.config"},
-        {"XDG_DATA_HOME", "home/.local/share"},
-        {"XDG_CACHE_HOME", "home/.cache"},
-        {"XDG_RUNTIME_DIR", "runtime"},
-    };
-    for (const auto& [var, sub] : dirs) {
-        std::filesystem::create_directories(std::filesystem::path(root) / sub);
-        setenv(var, (std::filesystem::path(root) / sub).c_str(), 1);
-    }
-    std::filesystem::permissions(std::filesystem::path(root) / "runtime",
-                                 std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-}
-
 double PeakResidentMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -134,7 +113,10 @@ int main(int argc, char** argv) {
             files.emplace_back(argv[i]);
         }
     }
-    PrivateHome();
+    if (MakePrivateHome("qolt-bench").empty())
+        return 2;
+    // Qt's own offscreen platform, whatever the environment says.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<std::string> args = {"qolt"};
     if (!drop)
         args.insert(args.end(), files.begin(), files.end());

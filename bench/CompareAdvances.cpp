@@ -1,6 +1,6 @@
 // Which cheaper way of getting a glyph's whole-pixel advance gives what the
-// hinted load gives. Over every glyph of every plain TrueType file under the
-// folders, at the em sizes of the sample sizes (8 to 72 points at 96 dots per
+// hinted load gives. Over every glyph of every plain TrueType file, at the em
+// sizes of the sample sizes (8 to 72 points at 96 dots per
 // inch) and of the 9-point information font, it compares the hinted
 // FT_LOAD_DEFAULT advance, rounded as the font table rounds it, with
 //   - the 'hdmx' table's width, where the file has a record for the size;
@@ -8,8 +8,11 @@
 //   - the unhinted advance (FT_LOAD_NO_HINTING), rounded to whole pixels as
 //     the hinted load rounds the advance it scales.
 // The corpus: the plain TrueType files named, or found under the folders
-// named (/usr/share/fonts by default). It prints the counts of agreeing and differing widths and the time each way
-// takes per glyph; it measures, it asserts nothing.
+// named (/usr/share/fonts by default). It prints the counts of agreeing and
+// differing widths and the time each way takes per glyph; it measures, it
+// asserts nothing.
+#include "Corpus.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -42,40 +45,6 @@ constexpr int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28,
 
 int EmPixels(int points) {
     return 96 * points * 10 / 720;
-}
-
-bool IsPlainTrueType(const std::filesystem::path& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    unsigned char magic[4] = {};
-    const bool ok = pread(fd, magic, sizeof magic, 0) == 4 &&
-                    ((magic[0] == 0 && magic[1] == 1 && magic[2] == 0 && magic[3] == 0) ||
-                     std::memcmp(magic, "true", 4) == 0);
-    close(fd);
-    return ok;
-}
-
-std::vector<std::string> GatherCorpus(const std::vector<std::string>& roots) {
-    std::set<std::string> seen;
-    for (const std::string& root : roots) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(root, ec)) {
-            if (IsPlainTrueType(root))
-                seen.insert(std::filesystem::canonical(root, ec).string());
-            continue;
-        }
-        std::filesystem::recursive_directory_iterator it(root, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            std::error_code ec2;
-            if (!it->is_regular_file(ec2))
-                continue;
-            const auto real = std::filesystem::canonical(it->path(), ec2);
-            if (!ec2 && IsPlainTrueType(real))
-                seen.insert(real.string());
-        }
-    }
-    return {seen.begin(), seen.end()};
 }
 
 // As the font table rounds a 26.6 advance.
@@ -251,7 +220,7 @@ int main(int argc, char** argv) {
     }
     if (roots.empty())
         roots.emplace_back("/usr/share/fonts");
-    const std::vector<std::string> corpus = GatherCorpus(roots);
+    const std::vector<std::string> corpus = bench::GatherCorpus(roots);
     std::printf("advances: %zu plain TrueType files, em sizes", corpus.size());
     for (int points : kPointSizes)
         std::printf(" %d", EmPixels(points));

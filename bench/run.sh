@@ -13,7 +13,8 @@
 #     glyph of the corpus (a few minutes; --quick leaves it and 100,000 out).
 # The corpus is made here, in bench/corpus/ (not committed): the plain
 # TrueType files of Debian font packages (installed here as root), copied to
-# 10,000 files, and hard links to those copies for 100,000. The program runs
+# 10,000 files, and hard links to those copies for 100,000 (ten folders of
+# them: the same bytes under other names). The program runs
 # offscreen with its own temporary profile.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -78,10 +79,11 @@ for n in "${sizes[@]}"; do
     if [ ! -d "$dir" ] || [ "$(find "$dir" -type f | wc -l)" -ne "$n" ]; then
         rm -rf "$dir"
         mkdir -p "$dir"
-        for ((i = 0; i < n; i++)); do
-            name=${pool[i % 10000]}
-            ln "$corpus/pool/$name" "$dir/$(printf '%06d' "$i")-${name#*-}"
-        done
+        if [ "$n" -le 10000 ]; then
+            (cd "$corpus/pool" && cp -al -- "${pool[@]:0:n}" "$dir/")
+        else
+            for ((k = 0; k < n / 10000; k++)); do cp -al "$corpus/pool" "$dir/$k"; done
+        fi
     fi
     find "$dir" -type f | sort >"$corpus/$n.txt"
 done
@@ -132,7 +134,11 @@ echo
 echo "== loads, to the end of the paint that lays every block out"
 printf '%-8s %-6s %10s %10s %8s %12s %10s %10s\n' files how seconds fc-scan ratio longest-gap layout-ms peak-MB
 for n in "${sizes[@]}"; do
-    fcn=$(median3 fc-scan "$corpus/$n")
+    if [ "$n" -le 10000 ]; then
+        fcn=$(median3 fc-scan "$corpus/$n")
+    else
+        fcn=$(median3 fc-scan "$corpus/$n"/*)
+    fi
     if [ "$n" -le 10000 ]; then
         view_runs --list "$corpus/$n.txt"
         s=$(figure start_to_paint_s)

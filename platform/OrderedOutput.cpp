@@ -19,9 +19,10 @@ struct Child {
     int fd = -1; // the read end of its pipe
 };
 
-bool WriteAll(int fd, const char* p, std::size_t n) {
+// Moves all n bytes with read or write, whatever the pieces they come in.
+template <class Call, class Byte> bool Transfer(Call call, int fd, Byte* p, std::size_t n) {
     while (n > 0) {
-        const ssize_t done = write(fd, p, n);
+        const ssize_t done = call(fd, p, n);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -32,17 +33,12 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
     return true;
 }
 
+bool WriteAll(int fd, const char* p, std::size_t n) {
+    return Transfer(::write, fd, p, n);
+}
+
 bool ReadAll(int fd, char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t done = read(fd, p, n);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        p += done;
-        n -= static_cast<std::size_t>(done);
-    }
-    return true;
+    return Transfer(::read, fd, p, n);
 }
 
 OrderedResult InThisProcess(std::size_t parts,
