@@ -194,15 +194,24 @@ int main(int argc, char** argv) {
     }
     QApplication::processEvents();
 
-    // Paints after Page Down: the scroll moves, then one repaint.
-    std::vector<double> pageDown;
-    for (int k = 0; k < 9; ++k) {
-        pView->OnKeyDown(VK_NEXT, 1, 0);
+    // Paints after Page Down: the scroll moves, then one repaint. Down and
+    // up again, so that every set shows the same first blocks; then down
+    // through the set, where each page shows blocks not drawn before.
+    auto pagePaint = [&](UINT key) {
+        pView->OnKeyDown(key, 1, 0);
         QApplication::processEvents();
         const Clock::time_point t = Clock::now();
         client->repaint();
-        pageDown.push_back(Since(t) * 1000);
+        return Since(t) * 1000;
+    };
+    std::vector<double> pageDown;
+    std::vector<double> newPages;
+    for (int k = 0; k < 9; ++k) {
+        pageDown.push_back(pagePaint(VK_NEXT));
+        pagePaint(VK_PRIOR);
     }
+    for (int k = 0; k < 9; ++k)
+        newPages.push_back(pagePaint(VK_NEXT));
     const double peakLoaded = PeakResidentMb();
 
     // The layout pass alone: every measure made, nothing changed.
@@ -228,11 +237,11 @@ int main(int argc, char** argv) {
         relayout.push_back(Since(t));
     }
 
-    std::printf("workers=%u files=%d %s page_down_ms=%.2f measured_layout_ms=%.1f "
+    std::printf("workers=%u files=%d %s page_down_ms=%.2f new_page_ms=%.2f measured_layout_ms=%.1f "
                 "relayout_s=%.3f peak_mb=%.1f peak_after_relayout_mb=%.1f\n",
                 platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(),
-                Median(pageDown), Median(layoutOnly), Median(relayout), peakLoaded,
-                PeakResidentMb());
+                Median(pageDown), Median(newPages), Median(layoutOnly), Median(relayout),
+                peakLoaded, PeakResidentMb());
     std::fflush(stdout);
     // The run's end is not measured: no profile is written, no set committed.
     std::_Exit(0);

@@ -151,6 +151,7 @@ for n in "${sizes[@]}"; do
         "$(ratio "$d" "$fcn")" "$(figure longest_gap_ms)" "$(figure layout_paint_ms)" \
         "$(figure peak_mb)"
     eval "page_$n=$(figure page_down_ms)"
+    eval "newpage_$n=$(figure new_page_ms)"
     eval "relayout_$n=$(figure relayout_s)"
     eval "peak_$n=$(figure peak_mb)"
 done
@@ -160,8 +161,9 @@ echo
 
 echo "== with 10,000 files"
 echo "relayout after a new sample size   ${relayout_10000} s   (target <= 0.3 s on 8 or more cores)"
-echo "paint after Page Down: 10 files ${page_10} ms, 10,000 files ${page_10000} ms," \
-    "ratio $(ratio "$page_10000" "$page_10")   (target <= 1.5)"
+echo "paint after Page Down (down and up over the first blocks): 10 files ${page_10} ms," \
+    "10,000 files ${page_10000} ms, ratio $(ratio "$page_10000" "$page_10")   (target <= 1.5)"
+echo "paint after Page Down onto blocks not drawn before, 10,000 files: ${newpage_10000} ms"
 if [ $quick -eq 0 ]; then
     echo "peak memory: 10,000 files ${peak_10000} MB, 100,000 files ${peak_100000} MB" \
         "(x$(ratio "$peak_100000" "$peak_10000") for x10 the files)"

@@ -260,13 +260,19 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
             }
         }
         QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        // The colour at each coverage, worked out once for the whole line.
+        const int red = color.red();
+        const int green = color.green();
+        const int blue = color.blue();
         const int opacity = color.alpha();
+        QRgb shade[256];
+        for (int a = 0; a < 256; ++a)
+            shade[a] = qPremultiply(qRgba(red, green, blue, a * opacity / 255));
         for (int row = 0; row < area.height(); ++row) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
             const std::uint8_t* a = alpha.data() + std::size_t(row) * area.width();
             for (int col = 0; col < area.width(); ++col)
-                line[col] = qPremultiply(
-                    qRgba(color.red(), color.green(), color.blue(), a[col] * opacity / 255));
+                line[col] = shade[a[col]];
         }
         // One image pixel to one device pixel: the image's corner goes where
         // a whole device pixel begins.
