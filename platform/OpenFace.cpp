@@ -18,6 +18,7 @@ constexpr std::size_t kImageBudget = 4u << 20; // glyph image bytes per file
 constexpr std::size_t kGlyphEntries = 16384;   // cached glyph images per file
 constexpr std::size_t kAdvanceSizes = 4;       // sizes whose advances a file keeps
 constexpr std::uint32_t kUnknownGlyph = 0xFFFFFFFF;
+constexpr unsigned kNoGlyph = 0xFFFFFFFF;
 // The block of small reads: FreeType reads a glyph's outline, a table's header
 // or a record at a time, scattered over the file.
 constexpr unsigned long kReadBlock = 4096;
@@ -211,6 +212,7 @@ bool OpenFace::IsItalic() const {
 bool OpenFace::SetSize(int ppem) {
     if (ppem == m_ppem)
         return true;
+    m_loadedGlyph = kNoGlyph;
     FT_Error error = 1;
     if (FT_IS_SCALABLE(m_face)) {
         error = FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(ppem));
@@ -292,7 +294,17 @@ unsigned OpenFace::GlyphIndex(char32_t cp) const {
 }
 
 bool OpenFace::Load(int ppem, unsigned glyph) {
-    return SetSize(ppem) && FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) == 0;
+    // The slot may still hold this glyph as the last load left it: a line
+    // drawn for the first time loads each glyph for its advance, then for
+    // its image.
+    if (m_loadedGlyph == glyph && m_loadedPpem == ppem)
+        return true;
+    m_loadedGlyph = kNoGlyph;
+    if (!SetSize(ppem) || FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) != 0)
+        return false;
+    m_loadedGlyph = glyph;
+    m_loadedPpem = ppem;
+    return true;
 }
 
 int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
@@ -340,6 +352,8 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
     g.imageTried = true;
     if (!Load(ppem, glyph))
         return nullptr;
+    // What follows changes the slot.
+    m_loadedGlyph = kNoGlyph;
     FT_GlyphSlot slot = m_face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (embolden)

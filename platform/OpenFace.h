@@ -105,7 +105,10 @@ private:
     StreamSource m_source;
     FT_StreamRec m_stream{};
     FT_Face m_face = nullptr;
-    int m_ppem = 0;           // the size FreeType is set to; 0 for none
+    int m_ppem = 0; // the size FreeType is set to; 0 for none
+    // The glyph the slot holds as FT_Load_Glyph left it, at m_loadedPpem.
+    unsigned m_loadedGlyph = 0xFFFFFFFF;
+    int m_loadedPpem = 0;
     bool m_symbolMap = false; // characters U+0020..U+00FF live at U+F020..U+F0FF
     std::unordered_map<std::uint64_t, Glyph> m_glyphs; // images
     std::size_t m_imageBytes = 0;
