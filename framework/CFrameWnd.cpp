@@ -12,14 +12,28 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
+
+#include <algorithm>
 
 namespace {
 
 // The window system chooses this coordinate.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000U);
+
+// A size asked for, at most what the screens together can show: a stored
+// size of two billion pixels would otherwise make a 32767-pixel window that
+// costs gigabytes and seconds at every paint. The position is left as asked.
+QSize BoundedToScreens(int cx, int cy) {
+    QSize largest(cx, cy);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        largest = screen->virtualSize();
+    return QSize(std::clamp(cx, 0, std::max(0, largest.width())),
+                 std::clamp(cy, 0, std::max(0, largest.height())));
+}
 
 } // namespace
 
@@ -51,8 +65,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         pWidget->move(cs.x, cs.y);
     if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT) {
-        pWidget->resize(cs.cx, cs.cy);
-        pWidget->SetWantedOuterSize(QSize(cs.cx, cs.cy));
+        const QSize size = BoundedToScreens(cs.cx, cs.cy);
+        pWidget->resize(size);
+        pWidget->SetWantedOuterSize(size);
     }
 
     if (m_menu.LoadMenu(nIDResource)) {

@@ -51,6 +51,7 @@ public:
     // the painter's device and clip.
     void Draw(QPainter& painter, int x, int y, std::string_view utf8, const QColor& color) const;
 
+    int PixelHeight() const { return m_pixelHeight; }
     int Ascent() const { return m_ascent; }
     int Height() const { return m_height; }
     // The file the font resolved to; empty when it found no face.

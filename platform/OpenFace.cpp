@@ -166,6 +166,7 @@ bool OpenFace::Open(const std::string& path, int index) {
         return false;
     }
     m_face = face;
+    m_composites.Attach(m_face);
     // Symbol fonts map their characters into U+F020..U+F0FF.
     if (m_face->charmap == nullptr) {
         for (int i = 0; i < m_face->num_charmaps; ++i) {
@@ -253,7 +254,8 @@ unsigned OpenFace::GlyphIndex(char32_t cp) const {
 }
 
 bool OpenFace::Load(int ppem, unsigned glyph) {
-    return SetSize(ppem) && FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) == 0;
+    return m_composites.Allows(glyph) && SetSize(ppem) &&
+           FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) == 0;
 }
 
 int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
