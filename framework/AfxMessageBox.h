@@ -12,6 +12,7 @@ inline constexpr UINT MB_YESNO = 0x0004;
 
 // Answers.
 inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 

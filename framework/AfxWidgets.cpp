@@ -1,5 +1,7 @@
 #include "AfxWidgets.h"
 
+#include "AfxDialogTemplate.h"
+#include "AfxMessageBox.h"
 #include "CWnd.h"
 
 #include <QCloseEvent>
@@ -13,10 +15,6 @@
 namespace {
 
 const char kOwnerProperty[] = "qoltWnd";
-
-void SetOwner(QWidget* pWidget, CWnd* pOwner) {
-    pWidget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(pOwner)));
-}
 
 UINT MouseFlags(const QMouseEvent* e) {
     UINT nFlags = 0;
@@ -80,6 +78,10 @@ CWnd* AfxOwnerOf(const QWidget* pWidget) {
     return static_cast<CWnd*>(pWidget->property(kOwnerProperty).value<void*>());
 }
 
+void AfxSetOwner(QWidget* pWidget, CWnd* pOwner) {
+    pWidget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(pOwner)));
+}
+
 void AfxDetachWidgetTree(QWidget* pWidget, bool bNotify) {
     QList<QWidget*> widgets = pWidget->findChildren<QWidget*>();
     widgets.prepend(pWidget);
@@ -88,14 +90,14 @@ void AfxDetachWidgetTree(QWidget* pWidget, bool bNotify) {
         CWnd* pOwner = AfxOwnerOf(*it);
         if (pOwner == nullptr)
             continue;
-        SetOwner(*it, nullptr);
+        AfxSetOwner(*it, nullptr);
         if (bNotify)
             pOwner->OnWidgetDestroyed();
     }
 }
 
 AfxViewWidget::AfxViewWidget(CWnd* pOwner, QWidget* pParent) : QAbstractScrollArea(pParent) {
-    SetOwner(this, pOwner);
+    AfxSetOwner(this, pOwner);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -183,7 +185,7 @@ void AfxViewWidget::scrollContentsBy(int dx, int dy) {
 }
 
 AfxFrameWidget::AfxFrameWidget(CWnd* pOwner, QWidget* pParent) : QMainWindow(pParent) {
-    SetOwner(this, pOwner);
+    AfxSetOwner(this, pOwner);
 }
 
 AfxFrameWidget::~AfxFrameWidget() {
@@ -218,4 +220,36 @@ bool AfxFrameWidget::event(QEvent* event) {
         }
     }
     return bResult;
+}
+
+AfxDialogWidget::AfxDialogWidget(CWnd* pOwner, Qt::WindowFlags flags) : QDialog(nullptr, flags) {
+    AfxSetOwner(this, pOwner);
+}
+
+AfxDialogWidget::~AfxDialogWidget() {
+    AfxDetachWidgetTree(this, true);
+}
+
+void AfxDialogWidget::reject() {
+    if (CWnd* pWnd = AfxOwnerOf(this))
+        pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+}
+
+void AfxDialogWidget::keyPressEvent(QKeyEvent* event) {
+    if (!AfxHandleDialogKey(AfxOwnerOf(this), this, event))
+        QDialog::keyPressEvent(event);
+}
+
+// The close request becomes IDCANCEL; the dialog itself decides whether it ends.
+void AfxDialogWidget::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
+}
+
+void AfxDialogWidget::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_bInitialFocus) {
+        m_bInitialFocus = false;
+        AfxFocusFirstTabStop(this);
+    }
 }

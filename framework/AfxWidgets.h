@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QDialog>
 #include <QMainWindow>
 #include <QSize>
 
@@ -16,6 +17,8 @@ class CFrameWnd;
 void AfxDetachWidgetTree(QWidget* pWidget, bool bNotify);
 // The CWnd that owns a framework widget, or null.
 CWnd* AfxOwnerOf(const QWidget* pWidget);
+// Makes pOwner the window of pWidget (null: none).
+void AfxSetOwner(QWidget* pWidget, CWnd* pOwner);
 
 // A view's window: the viewport is the client area; the bars appear once the
 // view sets scroll sizes.
@@ -52,4 +55,26 @@ protected:
 
 private:
     QSize m_sizeWanted;
+};
+
+// A dialog's window, modal or modeless. Keys and the close request go to the
+// dialog as the dialog manager makes them: Enter the default button's
+// command, Escape and the window manager's close IDCANCEL. Only EndDialog
+// ends the modal loop.
+class AfxDialogWidget : public QDialog {
+public:
+    AfxDialogWidget(CWnd* pOwner, Qt::WindowFlags flags);
+    ~AfxDialogWidget() override;
+
+    // The focus goes to the first tab stop the first time the window shows.
+    void SetInitialFocus(bool bSet) { m_bInitialFocus = bSet; }
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_bInitialFocus = false;
 };

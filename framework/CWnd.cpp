@@ -1,9 +1,17 @@
 #include "CWnd.h"
 
+#include "AfxDialogTemplate.h"
 #include "AfxWidgets.h"
 #include "CFrameWnd.h"
+#include "CWinApp.h"
 
-#include <QMainWindow>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -129,12 +137,112 @@ BOOL CWnd::IsWindowEnabled() const {
 }
 
 void CWnd::SetWindowText(const CString& text) {
-    if (m_pWidget != nullptr)
-        m_pWidget->setWindowTitle(QString::fromStdString(text));
+    if (m_pWidget == nullptr)
+        return;
+    // Bytes that are not UTF-8 show as U+FFFD.
+    const QString qtext = QString::fromStdString(text);
+    if (auto* pLabel = qobject_cast<QLabel*>(m_pWidget))
+        pLabel->setText(qtext);
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(m_pWidget))
+        pButton->setText(qtext);
+    else if (auto* pGroupBox = qobject_cast<QGroupBox*>(m_pWidget))
+        pGroupBox->setTitle(qtext);
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget)) {
+        pEdit->setText(qtext);
+        pEdit->setCursorPosition(0); // a new text shows from its start
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget); pCombo && pCombo->isEditable())
+        pCombo->setEditText(qtext);
+    else
+        m_pWidget->setWindowTitle(qtext);
 }
 
 CString CWnd::GetWindowText() const {
-    return m_pWidget != nullptr ? m_pWidget->windowTitle().toStdString() : CString();
+    if (m_pWidget == nullptr)
+        return {};
+    QString qtext;
+    if (auto* pLabel = qobject_cast<QLabel*>(m_pWidget))
+        qtext = pLabel->text();
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(m_pWidget))
+        qtext = pButton->text();
+    else if (auto* pGroupBox = qobject_cast<QGroupBox*>(m_pWidget))
+        qtext = pGroupBox->title();
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget))
+        qtext = pEdit->text();
+    else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget))
+        qtext = pCombo->currentText();
+    else
+        qtext = m_pWidget->windowTitle();
+    return qtext.toStdString();
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    return AfxOwnerOf(AfxFindDlgControl(m_pWidget, nID));
+}
+
+int CWnd::GetDlgCtrlID() const {
+    return AfxDlgControlID(m_pWidget);
+}
+
+void CWnd::SetDlgItemText(int nID, const CString& text) {
+    if (CWnd* pControl = GetDlgItem(nID))
+        pControl->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int nID, CString& rString) const {
+    const CWnd* pControl = GetDlgItem(nID);
+    rString = pControl != nullptr ? pControl->GetWindowText() : CString();
+    return static_cast<int>(rString.size());
+}
+
+void CWnd::CheckDlgButton(int nID, UINT nCheck) {
+    const CWnd* pControl = GetDlgItem(nID);
+    auto* pButton =
+        pControl != nullptr ? qobject_cast<QAbstractButton*>(pControl->m_pWidget) : nullptr;
+    if (pButton == nullptr)
+        return;
+    if (auto* pCheckBox = qobject_cast<QCheckBox*>(pButton);
+        pCheckBox && nCheck == BST_INDETERMINATE) {
+        pCheckBox->setTristate(true);
+        pCheckBox->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    pButton->setChecked(nCheck != BST_UNCHECKED);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nID) const {
+    const CWnd* pControl = GetDlgItem(nID);
+    const QWidget* pWidget = pControl != nullptr ? pControl->m_pWidget : nullptr;
+    if (auto* pCheckBox = qobject_cast<const QCheckBox*>(pWidget)) {
+        const Qt::CheckState state = pCheckBox->checkState();
+        return state == Qt::Checked            ? BST_CHECKED
+               : state == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                               : BST_UNCHECKED;
+    }
+    auto* pButton = qobject_cast<const QAbstractButton*>(pWidget);
+    return pButton != nullptr && pButton->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    if (m_pWidget != nullptr || pParent == nullptr)
+        return FALSE;
+    return AfxTakeDlgControl(pParent->m_pWidget, static_cast<int>(nID), this, pParent);
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* pParent) {
+    CWnd* pWnd = pParent;
+    if (pWnd == nullptr) {
+        CWinApp* pApp = AfxGetApp();
+        pWnd = pApp != nullptr ? pApp->m_pMainWnd : nullptr;
+        // A modal window over the main window owns what opens now.
+        if (QWidget* pModal = QApplication::activeModalWidget()) {
+            if (CWnd* pModalWnd = AfxOwnerOf(pModal))
+                pWnd = pModalWnd;
+        }
+    }
+    while (pWnd != nullptr && pWnd->m_pWidget != nullptr && !pWnd->m_pWidget->isWindow() &&
+           pWnd->m_pParentWnd != nullptr)
+        pWnd = pWnd->m_pParentWnd;
+    return pWnd;
 }
 
 void CWnd::SetFocus() {

@@ -3,6 +3,7 @@
 // to Default() when it is done.
 #pragma once
 
+#include "AfxStyles.h"
 #include "AfxTypes.h"
 #include "CCmdTarget.h"
 #include "CPoint.h"
@@ -24,6 +25,14 @@ inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_FONTCHANGE = 0x001D;
 inline constexpr UINT WM_CLOSE = 0x0010;
 
+// Notification codes of WM_COMMAND (its HIWORD), from a control to its dialog.
+inline constexpr WORD BN_CLICKED = 0;
+
+// States of a check box.
+inline constexpr UINT BST_UNCHECKED = 0;
+inline constexpr UINT BST_CHECKED = 1;
+inline constexpr UINT BST_INDETERMINATE = 2;
+
 // Scroll codes of WM_VSCROLL / WM_HSCROLL.
 inline constexpr UINT SB_LINEUP = 0;
 inline constexpr UINT SB_LINELEFT = 0;
@@ -42,11 +51,6 @@ inline constexpr UINT MK_MBUTTON = 0x0010;
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
-
-// Window styles the framework looks at.
-inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
-inline constexpr DWORD WS_CHILD = 0x40000000;
-inline constexpr DWORD WS_VISIBLE = 0x10000000;
 
 constexpr WORD LOWORD(WPARAM w) {
     return static_cast<WORD>(w & 0xFFFF);
@@ -100,6 +104,23 @@ public:
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
     void SetFocus();
+    // The window's text: a control's own text, a top-level window's caption.
+    // Texts are UTF-8.
+
+    // Controls of a window built from a dialog template, by id.
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+    void SetDlgItemText(int nID, const CString& text);
+    int GetDlgItemText(int nID, CString& rString) const;
+    void CheckDlgButton(int nID, UINT nCheck);
+    UINT IsDlgButtonChecked(int nID) const;
+    // Makes this object the window object of control nID of pParent.
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // The top-level window that a dialog of pParent belongs to: pParent's own
+    // top-level window, or for null the main window, or the modal window
+    // running over it. Null when there is none.
+    static CWnd* GetSafeOwner(CWnd* pParent = nullptr);
+    CWnd* GetParent() const { return m_pParentWnd; }
     void DragAcceptFiles(BOOL bAccept = TRUE);
     // The frame window this window lies in (null for a top-level frame itself).
     CFrameWnd* GetParentFrame() const;
@@ -149,6 +170,11 @@ public:
     // The widget has been destroyed: OnDestroy, forget it, then PostNcDestroy
     // (at once, or when the last running handler of this window returns).
     void OnWidgetDestroyed();
+    // Takes a template control as this window (see SubclassDlgItem).
+    void AttachDlgControl(QWidget* pControl, CWnd* pParent) {
+        m_pWidget = pControl;
+        m_pParentWnd = pParent;
+    }
     // The painter of the paint in progress (during OnPaint only).
     QPainter* m_pPaintPainter = nullptr;
 

@@ -54,6 +54,8 @@ public:
     int PixelHeight() const { return m_pixelHeight; }
     int Ascent() const { return m_ascent; }
     int Height() const { return m_height; }
+    // The em height in pixels that was asked for.
+    int PixelHeight() const { return m_pixelHeight; }
     // The file the font resolved to; empty when it found no face.
     const std::string& FilePath() const { return m_path; }
     bool IsNull() const { return !m_face; }

@@ -77,15 +77,19 @@ std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool b
         return it->second;
     std::optional<FontLocation> location;
     if (InitFontconfig()) {
-        std::string asked = family;
-        if (asked == kInterfaceFace)
-            asked = HasFamily(kInterfaceFaceStandIn) ? kInterfaceFaceStandIn : std::string();
-        location = Match(asked, bold, italic);
+        location = Match(StandInFamily(family), bold, italic);
     }
     if (cache->size() >= 4096) // face names come from the files of a set; keep it bounded
         cache->clear();
     cache->emplace(key, location);
     return location;
+}
+
+std::string StandInFamily(const std::string& faceName) {
+    if (faceName != kInterfaceFace)
+        return faceName;
+    static const bool bStandIn = InitFontconfig() && HasFamily(kInterfaceFaceStandIn);
+    return bStandIn ? kInterfaceFaceStandIn : std::string();
 }
 
 } // namespace platform

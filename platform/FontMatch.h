@@ -16,4 +16,9 @@ struct FontLocation {
 // and style; nullopt when it has none. Results are remembered.
 std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool bold, bool italic);
 
+// The family that matching asks the toolkit's fonts for in place of a face
+// name: the stand-in of the program's Japanese interface face (empty when
+// that is missing too: the default face), else the face name itself.
+std::string StandInFamily(const std::string& faceName);
+
 } // namespace platform

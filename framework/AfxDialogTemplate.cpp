@@ -1,0 +1,320 @@
+#include "AfxDialogTemplate.h"
+
+#include "AfxIcons.h"
+#include "AfxMessageBox.h"
+#include "AfxStyles.h"
+#include "AfxWidgets.h"
+#include "CFont.h"
+#include "CWnd.h"
+
+#include "platform/FontFace.h"
+#include "platform/FontMatch.h"
+#include "resources/DialogTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVariant>
+
+namespace {
+
+const char kIdProperty[] = "qoltCtrlId";
+const char kStyleProperty[] = "qoltCtrlStyle";
+
+// The size of an icon on a dialog.
+constexpr int kIconSize = 32;
+
+// The window object of a control that no class member has taken (through
+// DDX_Control); it goes with its window.
+class CTempControlWnd : public CWnd {
+public:
+    explicit CTempControlWnd(QWidget* pWidget, CWnd* pParent) {
+        m_pWidget = pWidget;
+        m_pParentWnd = pParent;
+    }
+    void PostNcDestroy() override { delete this; }
+};
+
+const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+int MulDiv(int a, int b, int c) {
+    const long long p = static_cast<long long>(a) * b;
+    const long long half = p >= 0 ? c : -c;
+    return static_cast<int>((2 * p + half) / (2LL * c));
+}
+
+QString Text(const char* psz) {
+    return psz != nullptr ? QString::fromUtf8(psz) : QString();
+}
+
+// The icon nID at the dialog's icon size; a smaller image is scaled up
+// pixel by pixel.
+QPixmap IconPixmap(UINT nID) {
+    QPixmap pixmap = AfxLoadIcon(nID).pixmap(QSize(kIconSize, kIconSize));
+    if (!pixmap.isNull() && pixmap.width() < kIconSize)
+        pixmap = pixmap.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return pixmap;
+}
+
+QWidget* CreateButton(const DialogItemResource& item, QWidget* pHost) {
+    const DWORD kind = item.dwStyle & BS_TYPEMASK;
+    if (kind == BS_GROUPBOX)
+        return new QGroupBox(Text(item.pszText), pHost);
+    if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX)
+        return new QCheckBox(Text(item.pszText), pHost);
+    auto* pButton = new QPushButton(Text(item.pszText), pHost);
+    pButton->setDefault(kind == BS_DEFPUSHBUTTON);
+    return pButton;
+}
+
+QWidget* CreateStatic(const DialogItemResource& item, QWidget* pHost) {
+    auto* pLabel = new QLabel(pHost);
+    const DWORD kind = item.dwStyle & SS_TYPEMASK;
+    if (kind == SS_ICON) {
+        pLabel->setPixmap(IconPixmap(item.nImageID));
+        return pLabel;
+    }
+    pLabel->setText(Text(item.pszText));
+    pLabel->setTextFormat(Qt::PlainText);
+    pLabel->setWordWrap(true);
+    const Qt::Alignment horizontal = kind == SS_CENTER  ? Qt::AlignHCenter
+                                     : kind == SS_RIGHT ? Qt::AlignRight
+                                                        : Qt::AlignLeft;
+    pLabel->setAlignment(horizontal | Qt::AlignTop);
+    return pLabel;
+}
+
+QWidget* CreateEdit(const DialogItemResource& item, QWidget* pHost) {
+    auto* pEdit = new QLineEdit(Text(item.pszText), pHost);
+    pEdit->setReadOnly((item.dwStyle & ES_READONLY) != 0);
+    pEdit->setFrame((item.dwStyle & WS_BORDER) != 0);
+    pEdit->setCursorPosition(0);
+    return pEdit;
+}
+
+QWidget* CreateComboBox(const DialogItemResource& item, QWidget* pHost) {
+    auto* pCombo = new QComboBox(pHost);
+    pCombo->setEditable((item.dwStyle & 0x3) != CBS_DROPDOWNLIST);
+    pCombo->setInsertPolicy(QComboBox::NoInsert);
+    return pCombo;
+}
+
+QWidget* CreateProgressBar(QWidget* pHost) {
+    auto* pBar = new QProgressBar(pHost);
+    pBar->setTextVisible(false);
+    pBar->setRange(0, 100);
+    pBar->setValue(0);
+    return pBar;
+}
+
+QWidget* CreateControl(const DialogItemResource& item, QWidget* pHost) {
+    switch (item.controlClass) {
+    case DialogControlClass::Button:
+        return CreateButton(item, pHost);
+    case DialogControlClass::Edit:
+        return CreateEdit(item, pHost);
+    case DialogControlClass::Static:
+        return CreateStatic(item, pHost);
+    case DialogControlClass::ComboBox:
+        return CreateComboBox(item, pHost);
+    case DialogControlClass::ProgressBar:
+        return CreateProgressBar(pHost);
+    }
+    return nullptr;
+}
+
+// Tab stops take the focus by Tab and by click; other controls that can
+// have the focus only by click; statics and group boxes never.
+Qt::FocusPolicy FocusPolicy(const DialogItemResource& item) {
+    if (item.controlClass == DialogControlClass::Static ||
+        item.controlClass == DialogControlClass::ProgressBar ||
+        (item.controlClass == DialogControlClass::Button &&
+         (item.dwStyle & BS_TYPEMASK) == BS_GROUPBOX))
+        return Qt::NoFocus;
+    return (item.dwStyle & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
+    if (pNotify == nullptr)
+        return;
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pControl)) {
+        QObject::connect(pButton, &QAbstractButton::clicked, pButton, [pNotify, nID] {
+            pNotify->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED));
+        });
+    }
+}
+
+DWORD StyleOf(const QWidget* pControl) {
+    return pControl->property(kStyleProperty).toUInt();
+}
+
+// The host's controls in template order.
+QList<QWidget*> Controls(const QWidget* pHost) {
+    QList<QWidget*> controls;
+    for (QObject* pChild : pHost->children()) {
+        auto* pWidget = qobject_cast<QWidget*>(pChild);
+        if (pWidget != nullptr && pWidget->property(kIdProperty).isValid())
+            controls.append(pWidget);
+    }
+    return controls;
+}
+
+} // namespace
+
+AfxDialogFont AfxGetDialogFont(const DialogResource& dlg) {
+    AfxDialogFont result;
+    LOGFONT logFont;
+    logFont.lfHeight = static_cast<LONG>(dlg.wPointSize) * 10;
+    logFont.lfWeight = dlg.wWeight;
+    logFont.lfItalic = dlg.bItalic;
+    logFont.lfCharSet = dlg.bCharSet;
+    const CString strFace = dlg.pszFaceName != nullptr ? dlg.pszFaceName : "";
+    CopyFaceName(logFont.lfFaceName, strFace);
+    CFont font;
+    font.CreatePointFontIndirect(&logFont);
+    const platform::FontFace& face = *font.GetFace();
+    result.nPixelHeight = face.PixelHeight();
+    result.strFamily = platform::StandInFamily(logFont.lfFaceName);
+    if (!face.IsNull()) {
+        const platform::TextSize size = face.Measure(kLetters);
+        result.baseUnits = CSize((size.cx / 26 + 1) / 2, size.cy);
+    } else {
+        // No font file at all: the toolkit's own measure of its font.
+        const QFontMetrics metrics(AfxDialogQFont(result));
+        result.baseUnits =
+            CSize((metrics.horizontalAdvance(QString::fromLatin1(kLetters)) / 26 + 1) / 2,
+                  metrics.height());
+    }
+    return result;
+}
+
+QFont AfxDialogQFont(const AfxDialogFont& font) {
+    QFont qfont = QApplication::font();
+    if (!font.strFamily.empty())
+        qfont.setFamilies({QString::fromStdString(font.strFamily)});
+    if (font.nPixelHeight > 0)
+        qfont.setPixelSize(font.nPixelHeight);
+    return qfont;
+}
+
+CRect AfxMapDialogRect(const CSize& baseUnits, const CRect& rect) {
+    return {MulDiv(rect.left, baseUnits.cx, 4), MulDiv(rect.top, baseUnits.cy, 8),
+            MulDiv(rect.right, baseUnits.cx, 4), MulDiv(rect.bottom, baseUnits.cy, 8)};
+}
+
+void AfxCreateDlgControls(const DialogResource& dlg, const AfxDialogFont& font, QWidget* pHost,
+                          CWnd* pNotify) {
+    const QFont qfont = AfxDialogQFont(font);
+    QList<QWidget*> groupBoxes;
+    for (std::size_t i = 0; i < dlg.nItems; ++i) {
+        const DialogItemResource& item = dlg.pItems[i];
+        QWidget* pControl = CreateControl(item, pHost);
+        if (pControl == nullptr)
+            continue;
+        pControl->setFont(qfont);
+        pControl->setProperty(kIdProperty, item.nID);
+        pControl->setProperty(kStyleProperty, static_cast<uint>(item.dwStyle));
+        const CRect rect = AfxMapDialogRect(
+            font.baseUnits, CRect(item.x, item.y, item.x + item.cx, item.y + item.cy));
+        if (item.controlClass == DialogControlClass::Static &&
+            (item.dwStyle & SS_TYPEMASK) == SS_ICON)
+            pControl->setGeometry(rect.left, rect.top, kIconSize, kIconSize);
+        else
+            pControl->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+        pControl->setFocusPolicy(FocusPolicy(item));
+        pControl->setEnabled((item.dwStyle & WS_DISABLED) == 0);
+        pControl->setVisible((item.dwStyle & WS_VISIBLE) != 0);
+        if (qobject_cast<QGroupBox*>(pControl) != nullptr)
+            groupBoxes.append(pControl);
+        AfxSetOwner(pControl, new CTempControlWnd(pControl, pNotify));
+        ConnectNotifications(pControl, item.nID, pNotify);
+    }
+    // A group box only frames the controls it lies around: beneath them, so
+    // that every click reaches them.
+    for (QWidget* pGroupBox : groupBoxes)
+        pGroupBox->lower();
+}
+
+QWidget* AfxFindDlgControl(const QWidget* pHost, int nID) {
+    if (pHost == nullptr)
+        return nullptr;
+    for (QWidget* pControl : Controls(pHost)) {
+        if (pControl->property(kIdProperty).toInt() == nID)
+            return pControl;
+    }
+    return nullptr;
+}
+
+int AfxDlgControlID(const QWidget* pControl) {
+    const QVariant id = pControl != nullptr ? pControl->property(kIdProperty) : QVariant();
+    return id.isValid() ? id.toInt() : -1;
+}
+
+BOOL AfxTakeDlgControl(QWidget* pHost, int nID, CWnd* pWnd, CWnd* pParent) {
+    QWidget* pControl = AfxFindDlgControl(pHost, nID);
+    if (pControl == nullptr)
+        return FALSE;
+    auto* pTemp = dynamic_cast<CTempControlWnd*>(AfxOwnerOf(pControl));
+    if (pTemp == nullptr)
+        return FALSE;
+    pTemp->m_pWidget = nullptr;
+    delete pTemp;
+    AfxSetOwner(pControl, pWnd);
+    pWnd->AttachDlgControl(pControl, pParent);
+    return TRUE;
+}
+
+void AfxReleaseDlgControls(QWidget* pHost) {
+    for (QWidget* pControl : Controls(pHost))
+        AfxDetachWidgetTree(pControl, true);
+}
+
+void AfxFocusFirstTabStop(QWidget* pHost) {
+    for (QWidget* pControl : Controls(pHost)) {
+        if ((StyleOf(pControl) & WS_TABSTOP) != 0 && pControl->isEnabled() &&
+            pControl->isVisible()) {
+            pControl->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool AfxHandleDialogKey(CWnd* pDlg, QWidget* pHost, QKeyEvent* event) {
+    if (pDlg == nullptr || event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    int nID = IDOK;
+    QWidget* pFocus = pHost->focusWidget();
+    auto* pFocusButton = qobject_cast<QPushButton*>(pFocus);
+    if (pFocusButton != nullptr && !pFocusButton->isCheckable() && pFocus->parent() == pHost) {
+        nID = AfxDlgControlID(pFocus);
+    } else {
+        for (QWidget* pControl : Controls(pHost)) {
+            if (qobject_cast<QPushButton*>(pControl) != nullptr &&
+                (StyleOf(pControl) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                nID = AfxDlgControlID(pControl);
+                break;
+            }
+        }
+    }
+    if (const QWidget* pButton = AfxFindDlgControl(pHost, nID);
+        pButton != nullptr && !pButton->isEnabled())
+        return true;
+    pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED));
+    return true;
+}

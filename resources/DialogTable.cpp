@@ -1,0 +1,98 @@
+#include "DialogTable.h"
+
+namespace {
+
+using enum DialogControlClass;
+
+// The face of every dialog: "ＭＳ Ｐゴシック".
+const char szDialogFace[] = "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
+                            "\xE3\x83\x83\xE3\x82\xAF";
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kCheckBox = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD kFieldEdit = kChild | ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
+constexpr DWORD kModalToolDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+
+// Dialog 100: the About box.
+const DialogItemResource g_aboutItems[] = {
+    {Static, -1, nullptr, 7, 7, 18, 20, kChild | SS_ICON, 0, 128},
+    {Static, -1, "Qolt Version 1.0", 31, 7, 148, 8, kChild | SS_LEFT | WS_GROUP},
+    {Static, -1, "Copyright (C) 1998 Marlith products", 31, 19, 148, 8, kChild | SS_LEFT},
+    {Static, -1, "https://marlith.example", 40, 29, 159, 8, kChild | SS_LEFT},
+    {Static, -1, "qolt@marlith.example", 40, 39, 162, 8, kChild | SS_LEFT},
+    {Button, 1, "OK", 186, 7, 35, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+};
+
+// Dialog 133: Preference.
+const DialogItemResource g_preferenceItems[] = {
+    {Button, 1006, "Show &Font family name", 13, 17, 102, 10, kCheckBox},
+    {Button, 1010, "Show Example", 13, 31, 102, 10, kCheckBox},
+    {Button, 1003, "Show &Copyright notice", 13, 45, 102, 10, kCheckBox},
+    {Button, 1004, "Show &Version string", 13, 59, 102, 10, kCheckBox},
+    {Button, 1005, "Show &Trademark", 13, 73, 102, 10, kCheckBox},
+    {Button, 1016, "&Copy to font folder", 131, 17, 95, 11, kCheckBox},
+    {Button, 1013, "v.0.10 compatible mode", 131, 31, 95, 10, kCheckBox | WS_DISABLED},
+    {Button, 1017, "Enable Left button", 131, 60, 95, 10, kCheckBox},
+    {Button, 1, "OK", 62, 101, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {Button, 2, "Cancel", 127, 101, 50, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+    {Button, -1, "UI", 125, 50, 107, 24, kChild | BS_GROUPBOX},
+    {Button, -1, "TTF file info.", 7, 7, 115, 84, kChild | BS_GROUPBOX},
+    {Button, -1, "Miscellaneous", 125, 7, 107, 41, kChild | BS_GROUPBOX},
+};
+
+// Dialog 148: Property.
+const DialogItemResource g_propertyItems[] = {
+    {Edit, 1003, "", 12, 16, 171, 12, kFieldEdit},
+    {Edit, 1101, "", 12, 40, 171, 12, kFieldEdit},
+    {Edit, 1102, "", 12, 64, 171, 12, kFieldEdit},
+    {Edit, 1103, "", 12, 88, 171, 12, kFieldEdit},
+    {Edit, 1104, "", 12, 112, 171, 12, kFieldEdit},
+    {Edit, 1105, "", 12, 136, 171, 12, kFieldEdit},
+    {Edit, 1106, "", 12, 160, 171, 12, kFieldEdit},
+    {Edit, 1005, "", 12, 184, 171, 12, kFieldEdit},
+    {Button, 1, "OK", 70, 202, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {Static, -1, "Copyright", 7, 7, 100, 8, kLabel},
+    {Static, -1, "Font family name", 7, 31, 100, 8, kLabel},
+    {Static, -1, "Sub family name", 7, 55, 100, 8, kLabel},
+    {Static, -1, "Unique identifer", 7, 79, 100, 8, kLabel},
+    {Static, -1, "Font name", 7, 103, 100, 8, kLabel},
+    {Static, -1, "Version", 7, 127, 100, 8, kLabel},
+    {Static, -1, "PostScript name", 7, 151, 100, 8, kLabel},
+    {Static, -1, "Trademark", 7, 175, 100, 8, kLabel},
+};
+
+template <std::size_t N> constexpr std::size_t Count(const DialogItemResource (&)[N]) {
+    return N;
+}
+
+const DialogResource g_dialogs[] = {
+    {100, kModalToolDialog, WS_EX_TOOLWINDOW, 0, 0, 226, 54, "About Qolt...", 9, 0, 0, 1,
+     szDialogFace, g_aboutItems, Count(g_aboutItems)},
+    {133, kModalToolDialog, WS_EX_TOOLWINDOW, 0, 0, 239, 122, "Preference", 9, 0, 0, 1,
+     szDialogFace, g_preferenceItems, Count(g_preferenceItems)},
+    {148, kModalToolDialog, WS_EX_TOOLWINDOW, 0, 0, 190, 224, "Property", 9, 0, 0, 1, szDialogFace,
+     g_propertyItems, Count(g_propertyItems)},
+};
+
+// No template has a dialog-init list yet.
+const DialogInitResource* const g_dialogInits = nullptr;
+constexpr std::size_t g_nDialogInits = 0;
+
+} // namespace
+
+const DialogResource* FindDialogResource(UINT nID) {
+    for (const DialogResource& dialog : g_dialogs) {
+        if (dialog.nID == nID)
+            return &dialog;
+    }
+    return nullptr;
+}
+
+const DialogInitResource* FindDialogInitResource(UINT nID) {
+    for (std::size_t i = 0; i < g_nDialogInits; ++i) {
+        if (g_dialogInits[i].nID == nID)
+            return &g_dialogInits[i];
+    }
+    return nullptr;
+}

@@ -1,0 +1,75 @@
+#include "DialogFixture.h"
+
+#include "platform/FontTable.h"
+#include "tests/support/GlyphFont.h"
+#include "tests/support/SfntWriter.h"
+#include "tests/support/TestApplication.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char szDialogFace[] = "ＭＳ Ｐゴシック";
+
+std::map<char32_t, std::uint16_t> PrintableAscii(std::uint16_t advance) {
+    std::map<char32_t, std::uint16_t> advances;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        advances[c] = advance;
+    return advances;
+}
+
+class DialogEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        const fs::path fcDir = TestRoot() / "fcfonts";
+        fs::create_directories(fcDir);
+        glyphfont::GlyphFontDesc fallback;
+        fallback.family = "Fallback Glyphs";
+        fallback.advances = PrintableAscii(600);
+        sfnt::WriteFile(fcDir / "fallback.ttf", glyphfont::MakeGlyphFont(fallback));
+        const fs::path conf = TestRoot() / "fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" << fcDir.string()
+                            << "</dir>\n<cachedir>" << (TestRoot() / "fccache").string()
+                            << "</cachedir>\n</fontconfig>\n";
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        TestApp();
+        m_pApp = new CQoltApp;
+
+        // 12 px em of 1200 units: 600 units advance 6 px; 1300 + 300 make 16 px.
+        glyphfont::GlyphFontDesc dialog;
+        dialog.family = szDialogFace;
+        dialog.unitsPerEm = 1200;
+        dialog.ascender = 1300;
+        dialog.descender = -300;
+        dialog.advances = PrintableAscii(600);
+        fs::create_directories(TestRoot() / "fonts");
+        m_strPath = (TestRoot() / "fonts" / "dialog.ttf").string();
+        sfnt::WriteFile(m_strPath, glyphfont::MakeGlyphFont(dialog));
+        AddFontResourceA(m_strPath.c_str(), szDialogFace);
+    }
+    void TearDown() override {
+        RemoveFontResourceA(m_strPath.c_str());
+        delete m_pApp;
+    }
+
+    CQoltApp* m_pApp = nullptr;
+
+private:
+    std::string m_strPath;
+};
+
+DialogEnvironment* const g_pEnvironment =
+    static_cast<DialogEnvironment*>(testing::AddGlobalTestEnvironment(new DialogEnvironment));
+
+} // namespace
+
+CQoltApp& App() {
+    return *g_pEnvironment->m_pApp;
+}
