@@ -51,7 +51,6 @@ public:
     // the painter's device and clip.
     void Draw(QPainter& painter, int x, int y, std::string_view utf8, const QColor& color) const;
 
-    int PixelHeight() const { return m_pixelHeight; }
     int Ascent() const { return m_ascent; }
     int Height() const { return m_height; }
     // The em height in pixels that was asked for.
