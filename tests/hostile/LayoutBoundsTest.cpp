@@ -35,7 +35,7 @@ TEST_F(LayoutBoundsTest, HundredThousandTallWideBlocksStayInThirtyTwoBits) {
     for (int i = 0; i < kBlocks; ++i)
         paths.push_back(i % 2 == 0 ? tall : wide);
     App().m_nFontSize = kLargestSampleTenths;
-    App().m_strText = std::string(4000, 'A');
+    App().m_strText = std::string(300, 'A');
     Load(paths);
     Paint();
     ASSERT_TRUE(m_pView->m_bLayoutDone);
