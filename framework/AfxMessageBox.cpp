@@ -18,11 +18,25 @@ AfxMessageBoxHandler& Handler() {
     return handler;
 }
 
+CInteractionGate*& CurrentGate() {
+    static CInteractionGate* pGate = nullptr;
+    return pGate;
+}
+
+bool IsYesNo(UINT nType) {
+    return (nType & 0x000F) == MB_YESNO;
+}
+
+// The answer of a box that no one sees: only Yes counts as yes.
+int UnseenAnswer(UINT nType) {
+    return IsYesNo(nType) ? IDNO : IDOK;
+}
+
 int ShowModalBox(const char* pszText, UINT nType) {
-    const bool bYesNo = (nType & 0x000F) == MB_YESNO;
-    // Without widgets there is no one to ask: only Yes counts as yes.
+    const bool bYesNo = IsYesNo(nType);
+    // Without widgets there is no one to ask.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return bYesNo ? IDNO : IDOK;
+        return UnseenAnswer(nType);
     CWinApp* pApp = AfxGetApp();
     QWidget* parent = nullptr;
     CString strTitle = AfxLoadString(AFX_IDS_APP_TITLE);
@@ -45,6 +59,8 @@ int ShowModalBox(const char* pszText, UINT nType) {
 int AfxMessageBox(const char* pszText, UINT nType, UINT nIDHelp) {
     (void)nIDHelp; // there is no help file
     const char* text = pszText != nullptr ? pszText : "";
+    if (CurrentGate() != nullptr && !CurrentGate()->MayShow())
+        return UnseenAnswer(nType);
     if (Handler())
         return Handler()(text, nType);
     return ShowModalBox(text, nType);
@@ -52,4 +68,21 @@ int AfxMessageBox(const char* pszText, UINT nType, UINT nIDHelp) {
 
 void AfxSetMessageBoxHandler(AfxMessageBoxHandler handler) {
     Handler() = std::move(handler);
+}
+
+CInteractionGate::CInteractionGate(std::function<bool()> mayShow)
+    : m_mayShow(std::move(mayShow)), m_pOuter(CurrentGate()) {
+    CurrentGate() = this;
+}
+
+CInteractionGate::~CInteractionGate() {
+    CurrentGate() = m_pOuter;
+}
+
+bool CInteractionGate::MayShow() {
+    if (!m_bAsked) {
+        m_bAsked = true;
+        m_bAllowed = m_mayShow && m_mayShow();
+    }
+    return m_bAllowed;
 }

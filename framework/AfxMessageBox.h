@@ -23,3 +23,26 @@ int AfxMessageBox(const char* pszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // modal box again when the handler is empty.
 using AfxMessageBoxHandler = std::function<int(const char* pszText, UINT nType)>;
 void AfxSetMessageBoxHandler(AfxMessageBoxHandler handler);
+
+// While one lives, a message box is shown only when `mayShow` allows it, asked
+// once, at the first box; refused, every box is answered No (or OK) unseen.
+// The end of a session holds one for the session manager's permission, so a
+// session that allows no window asks it only when there is a question.
+class CInteractionGate {
+public:
+    explicit CInteractionGate(std::function<bool()> mayShow);
+    ~CInteractionGate();
+    CInteractionGate(const CInteractionGate&) = delete;
+    CInteractionGate& operator=(const CInteractionGate&) = delete;
+
+    // Whether permission was asked and given.
+    bool WasAllowed() const { return m_bAsked && m_bAllowed; }
+    // Asks for permission the first time; whether a box may show.
+    bool MayShow();
+
+private:
+    std::function<bool()> m_mayShow;
+    CInteractionGate* m_pOuter;
+    bool m_bAsked = false;
+    bool m_bAllowed = false;
+};

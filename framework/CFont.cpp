@@ -23,10 +23,12 @@ int ScreenDpiY() {
     return 96;
 }
 
-// Tenths of a point to pixels, rounded; a height of 0 asks for 9 points.
+// Tenths of a point to the em height in pixels, LOGPIXELSY x tenths / 720
+// truncated, as the class library converts them (16 points at 96 dpi are 21
+// pixels, not 21.33 rounded); a height of 0 asks for 9 points.
 int PixelsFromTenths(LONG tenths, int dpiY) {
     const long long t = tenths == 0 ? 90 : std::llabs(static_cast<long long>(tenths));
-    return static_cast<int>((t * dpiY + 360) / 720);
+    return static_cast<int>(t * dpiY / 720);
 }
 
 } // namespace

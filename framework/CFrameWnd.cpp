@@ -1,6 +1,7 @@
 #include "CFrameWnd.h"
 
 #include "AfxIcons.h"
+#include "AfxMessageBox.h"
 #include "AfxStrings.h"
 #include "AfxWidgets.h"
 #include "CDocument.h"
@@ -34,6 +35,19 @@ QSize BoundedToScreens(int cx, int cy) {
     return QSize(std::clamp(cx, 0, std::max(0, largest.width())),
                  std::clamp(cy, 0, std::max(0, largest.height())));
 }
+
+#ifndef QT_NO_SESSIONMANAGER
+class QtSessionManager final : public CSessionManager {
+public:
+    explicit QtSessionManager(QSessionManager& manager) : m_manager(manager) {}
+    bool AllowsInteraction() override { return m_manager.allowsInteraction(); }
+    void Release() override { m_manager.release(); }
+    void Cancel() override { m_manager.cancel(); }
+
+private:
+    QSessionManager& m_manager;
+};
+#endif
 
 } // namespace
 
@@ -97,8 +111,10 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         QObject::connect(pGuiApp, &QGuiApplication::commitDataRequest, pWidget,
                          [this, pWidget](QSessionManager& manager) {
                              // A destroyed frame's widget may outlive the frame a little.
-                             if (AfxOwnerOf(pWidget) == this && !OnQueryEndSession())
-                                 manager.cancel();
+                             if (AfxOwnerOf(pWidget) == this) {
+                                 QtSessionManager session(manager);
+                                 OnCommitDataRequest(session);
+                             }
                          });
     }
 #endif
@@ -222,6 +238,19 @@ BOOL CFrameWnd::OnQueryEndSession() {
         return TRUE;
     CDocument* pDoc = GetActiveDocument();
     return pDoc != nullptr ? pDoc->SaveModified() : TRUE;
+}
+
+// A window may be shown here only after the session manager allowed
+// interaction (Qt's rule for commitData), and it is asked only when a question
+// comes. Refused, the question is not shown and counts as No: the install
+// question then installs nothing, and the fonts are released as after a No.
+void CFrameWnd::OnCommitDataRequest(CSessionManager& manager) {
+    CInteractionGate gate([&manager] { return manager.AllowsInteraction(); });
+    const BOOL bMayEnd = OnQueryEndSession();
+    if (gate.WasAllowed())
+        manager.Release();
+    if (!bMayEnd)
+        manager.Cancel();
 }
 
 void CFrameWnd::AddControlBar(UINT nID, CWnd* pBar) {

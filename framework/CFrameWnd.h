@@ -22,6 +22,18 @@ inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800; // 59392
 // The child window id of the bar that ID_VIEW_TOOLBAR shows and hides.
 inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 
+// The session manager as the frame sees it when the session may end: Qt's
+// QSessionManager in the program, a fake in tests.
+class CSessionManager {
+public:
+    virtual ~CSessionManager() = default;
+    // Whether the program may show windows now; a yes is held until Release.
+    virtual bool AllowsInteraction() = 0;
+    virtual void Release() = 0;
+    // The session must not end.
+    virtual void Cancel() = 0;
+};
+
 // What the template hands the frame so that it can make its view.
 struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
@@ -59,6 +71,9 @@ public:
     void OnClose() override;
     // The session asks whether it may end: the document may save; the frame stays.
     virtual BOOL OnQueryEndSession();
+    // The session manager's request to commit data: OnQueryEndSession with
+    // windows shown only by the manager's leave.
+    void OnCommitDataRequest(CSessionManager& manager);
 
     // Control bars that the View menu can show and hide by id.
     void AddControlBar(UINT nID, CWnd* pBar);

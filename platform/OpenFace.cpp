@@ -84,6 +84,21 @@ bool FitsGlyphImage(const FT_Outline& outline, int ppem) {
            static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) <= kLargestGlyphImage;
 }
 
+// The OS/2 table; null when the file has none (FreeType marks a missing one
+// with version 0xFFFF).
+const TT_OS2* Os2Table(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    return os2 != nullptr && os2->version != 0xFFFF ? os2 : nullptr;
+}
+
+// Font units scaled to an em of `ppem` pixels, rounded half away from zero.
+int ScaleUnits(long units, int ppem, int unitsPerEm) {
+    const long long scaled = static_cast<long long>(units) * ppem;
+    const long long half = unitsPerEm / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / unitsPerEm
+                                        : -((-scaled + half) / unitsPerEm));
+}
+
 std::uint64_t GlyphKey(int ppem, unsigned flags, unsigned glyph) {
     return (std::uint64_t(ppem) << 40) | (std::uint64_t(flags) << 32) | glyph;
 }
@@ -183,8 +198,8 @@ bool OpenFace::Open(const std::string& path, int index) {
 bool OpenFace::IsBold() const {
     if ((m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0)
         return true;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
-    return os2 != nullptr && os2->version != 0xFFFF && os2->usWeightClass >= 600;
+    const TT_OS2* os2 = Os2Table(m_face);
+    return os2 != nullptr && os2->usWeightClass >= 600;
 }
 
 bool OpenFace::IsItalic() const {
@@ -216,16 +231,32 @@ LineMetrics OpenFace::Metrics(int ppem) {
     if (!SetSize(ppem))
         return m;
     const FT_Size_Metrics& sm = m_face->size->metrics;
-    m.ascent = std::max(0, RoundPixels(sm.ascender));
-    m.descent = std::max(0, RoundPixels(-sm.descender));
+    const TT_OS2* os2 = Os2Table(m_face);
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
+    const int unitsPerEm = m_face->units_per_EM;
+    const bool outlineSfnt = FT_IS_SFNT(m_face) && FT_IS_SCALABLE(m_face) && unitsPerEm > 0;
+    if (outlineSfnt && os2 != nullptr) {
+        // The cell that Windows' text metrics give a TrueType font, which line
+        // heights and baselines follow: ascent usWinAscent and descent
+        // usWinDescent, each scaled to the em and rounded.
+        m.ascent = ScaleUnits(os2->usWinAscent, ppem, unitsPerEm);
+        m.descent = ScaleUnits(os2->usWinDescent, ppem, unitsPerEm);
+    } else if (outlineSfnt && hhea != nullptr) {
+        // Without an OS/2 table the same rule takes the 'hhea' values.
+        m.ascent = std::max(0, ScaleUnits(hhea->Ascender, ppem, unitsPerEm));
+        m.descent = std::max(0, ScaleUnits(-hhea->Descender, ppem, unitsPerEm));
+    } else {
+        // Bitmap strikes and fonts that are not sfnt: FreeType's line.
+        m.ascent = std::max(0, RoundPixels(sm.ascender));
+        m.descent = std::max(0, RoundPixels(-sm.descender));
+    }
     if (FT_IS_SCALABLE(m_face)) {
         m.underlineThickness =
             std::max(1, RoundPixels(FT_MulFix(m_face->underline_thickness, sm.y_scale)));
         // FreeType gives the centre of the line; its top lies half a thickness above.
         const FT_Pos centre = FT_MulFix(-m_face->underline_position, sm.y_scale);
         m.underlineOffset = std::max(0, RoundPixels(centre - FT_Pos{m.underlineThickness} * 32));
-        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
-        if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+        if (os2 != nullptr && os2->yStrikeoutSize > 0) {
             m.strikeOutThickness =
                 std::max(1, RoundPixels(FT_MulFix(os2->yStrikeoutSize, sm.y_scale)));
             m.strikeOutOffset = RoundPixels(FT_MulFix(os2->yStrikeoutPosition, sm.y_scale));

@@ -62,6 +62,9 @@ public:
 
     bool IsBold() const;
     bool IsItalic() const;
+    // The line at an em of `ppem` pixels. An outline sfnt font has the cell
+    // of Windows' text metrics (OS/2 win ascent and descent, else 'hhea'),
+    // not FreeType's size metrics.
     LineMetrics Metrics(int ppem);
     // The glyph for a character; 0, the file's own missing-glyph shape, when
     // the file lacks it.

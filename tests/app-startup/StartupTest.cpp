@@ -7,6 +7,7 @@
 #include "framework/AfxMessageBox.h"
 #include "framework/AfxWinMain.h"
 #include "framework/CDocTemplate.h"
+#include "tests/support/FakeSessionManager.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApplication.h"
@@ -87,7 +88,27 @@ protected:
         m_app.ExitInstance();
     }
 
+    // Starts with one file, marks it, and has the session manager ask for a
+    // commit; questions are answered Yes and logged with the manager's calls.
+    void EndSessionWithAMarkedFile(bool bAllow) {
+        std::error_code ec;
+        fs::remove(FontsDir() / "a.ttf", ec);
+        AfxSetMessageBoxHandler([this](const char* pszText, UINT) {
+            m_log.emplace_back(pszText);
+            return IDYES;
+        });
+        ASSERT_TRUE(Start({MakeFont("a").string()}));
+        Doc()->SetCurrent(0);
+        Doc()->OnInstall();
+        ASSERT_TRUE(Doc()->IsMarked(0));
+        FakeSessionManager manager(bAllow, m_log);
+        Frame()->OnCommitDataRequest(manager);
+        EXPECT_EQ(Doc()->GetRecordCount(), 0);
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+    }
+
     CQoltApp m_app;
+    std::vector<std::string> m_log;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
     MessageRecorder m_recorder;
@@ -129,6 +150,23 @@ TEST_F(StartupTest, SwitchesAndUnreadableLaterArgumentsAreStillFontPaths) {
     EXPECT_TRUE(Doc()->IsValidFont(1));
     // Opening the first file names no document in the caption.
     EXPECT_EQ(Frame()->GetWindowText(), "Qolt");
+}
+
+// The end of a desktop session with a file marked: the install question only
+// with the session manager's leave; refused, nothing is shown or installed.
+// Either way the set is dropped and the window stays.
+TEST_F(StartupTest, EndOfSessionAllowedAsksAndInstalls) {
+    EndSessionWithAMarkedFile(true);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"session allows",
+                                               "Are you sure to install the TTF checked files?",
+                                               "session released"}));
+    EXPECT_TRUE(fs::exists(FontsDir() / "a.ttf"));
+}
+
+TEST_F(StartupTest, EndOfSessionRefusedShowsAndInstallsNothing) {
+    EndSessionWithAMarkedFile(false);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"session refuses"}));
+    EXPECT_FALSE(fs::exists(FontsDir() / "a.ttf"));
 }
 
 TEST_F(StartupTest, FirstStartPlacesTheFrameAt100By100With480By360) {

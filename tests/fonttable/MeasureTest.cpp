@@ -5,6 +5,8 @@
 #include "platform/FontFace.h"
 #include "platform/FontTable.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,50 @@ TEST_F(MeasureTest, SyntheticBoldWidensEachGlyphByOnePixel) {
     EXPECT_EQ(Font("Measure", 20, false, true)->Measure("AB").cx, 20) << "italic keeps advances";
     EXPECT_EQ(Font("Measure Bold", 20, true)->Measure("AB").cx, 20)
         << "a bold file is not emboldened";
+}
+
+// The line is the OS/2 win cell scaled to the em and rounded, not 'hhea'
+// (which FreeType's size metrics follow); 'hhea' only without an OS/2 table.
+TEST_F(MeasureTest, LineIsTheWinCellOfOs2) {
+    auto tall = fixtures::BasicFont("Measure Win Cell"); // 'hhea' 800 / -200
+    tall.winAscent = 1150;
+    tall.winDescent = 250;
+    auto noOs2 = fixtures::BasicFont("Measure No OS2");
+    noOs2.ascender = 900;
+    noOs2.descender = -300;
+    noOs2.os2 = false;
+    const std::string tallPath = fixtures::WriteFont("measure-win.ttf", tall);
+    const std::string noOs2Path = fixtures::WriteFont("measure-no-os2.ttf", noOs2);
+    AddFontResourceA(tallPath.c_str(), "Measure Win Cell");
+    AddFontResourceA(noOs2Path.c_str(), "Measure No OS2");
+    struct Case {
+        const char* face;
+        int px;
+        int ascent;
+        int height;
+    } cases[] = {
+        {"Measure Win Cell", 20, 23, 23 + 5},
+        {"Measure Win Cell", 10, 12, 12 + 3}, // 11.5 and 2.5 round up
+        {"Measure Win Cell", 21, 24, 24 + 5}, // 24.15 and 5.25
+        {"Measure No OS2", 20, 18, 18 + 6},
+        {"Measure No OS2", 21, 19, 19 + 6}, // 18.9 and 6.3
+    };
+    for (const Case& c : cases) {
+        const auto font = Font(c.face, c.px);
+        EXPECT_EQ(font->Ascent(), c.ascent) << c.face << " " << c.px;
+        EXPECT_EQ(font->Measure("AB").cy, c.height) << c.face << " " << c.px;
+    }
+
+    // The text's top is at y and its baseline `ascent` below: the 700-unit
+    // box of "A" ends there.
+    QImage image = fixtures::WhiteImage();
+    QPainter painter(&image);
+    Font("Measure Win Cell", 20)->Draw(painter, 5, 5, "A", Qt::black);
+    painter.end();
+    EXPECT_EQ(fixtures::DarkBounds(image), QRect(6, 5 + 23 - 14, 8, 14));
+
+    RemoveFontResourceA(tallPath.c_str());
+    RemoveFontResourceA(noOs2Path.c_str());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the active view, then its document, then the frame, then the application;
 // closing asks the document, destroys the frame, then the document; the
 // menu bar comes from menu 128; a file that cannot be read is refused.
+#include "tests/support/FakeSessionManager.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestApplication.h"
 
@@ -54,8 +55,12 @@ public:
     }
     BOOL SaveModified() override {
         g_log.push_back("doc SaveModified");
-        return CDocument::SaveModified();
+        if (s_bAsk)
+            g_log.push_back("doc answer " + std::to_string(AfxMessageBox("Install?", MB_YESNO)));
+        return s_bMayClose ? CDocument::SaveModified() : FALSE;
     }
+    static inline bool s_bAsk = false;     // SaveModified asks a question
+    static inline bool s_bMayClose = true; // and its result
 };
 IMPLEMENT_DYNCREATE(RouteDoc, CDocument)
 
@@ -120,6 +125,9 @@ protected:
             128, RUNTIME_CLASS(RouteDoc), RUNTIME_CLASS(RouteFrame), RUNTIME_CLASS(RouteView)));
     }
     void TearDown() override {
+        RouteDoc::s_bAsk = false;
+        RouteDoc::s_bMayClose = true;
+        AfxSetMessageBoxHandler(nullptr);
         m_app.CloseAllDocuments(TRUE);
         ProcessEvents();
     }
@@ -216,6 +224,59 @@ TEST_F(FrameTest, EndOfSessionAsksTheDocumentAndKeepsTheWindow) {
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->IsWindowVisible());
     EXPECT_NE(Template().GetFirstDocPosition(), 0u);
+}
+
+// A commit-data request: the document's question is shown only after the
+// session manager allowed it, which is asked only when a question comes;
+// refused, the question is not shown and is answered No.
+TEST_F(FrameTest, CommitDataShowsAQuestionOnlyWhenTheSessionManagerAllows) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    AfxSetMessageBoxHandler([](const char* pszText, UINT) {
+        g_log.push_back(std::string("shown ") + pszText);
+        return IDYES;
+    });
+    const std::string yes = "doc answer " + std::to_string(IDYES);
+    const std::string no = "doc answer " + std::to_string(IDNO);
+    struct Case {
+        const char* label;
+        bool bAsk;
+        bool bAllow;
+        bool bMayClose;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no question: nothing asked of the session manager",
+         false,
+         true,
+         true,
+         {"doc SaveModified"}},
+        {"allowed: shown, then released",
+         true,
+         true,
+         true,
+         {"doc SaveModified", "session allows", "shown Install?", yes, "session released"}},
+        {"refused: not shown, answered No",
+         true,
+         false,
+         true,
+         {"doc SaveModified", "session refuses", no}},
+        {"a document that refuses to close cancels the end",
+         false,
+         true,
+         false,
+         {"doc SaveModified", "session cancelled"}},
+    };
+    for (const Case& c : cases) {
+        RouteDoc::s_bAsk = c.bAsk;
+        RouteDoc::s_bMayClose = c.bMayClose;
+        FakeSessionManager manager(c.bAllow, g_log);
+        g_log.clear();
+        Frame()->OnCommitDataRequest(manager);
+        EXPECT_EQ(g_log, c.log) << c.label;
+    }
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    // After the request, questions are shown again.
+    EXPECT_EQ(AfxMessageBox("Install?", MB_YESNO), IDYES);
 }
 
 TEST_F(FrameTest, MenuBarIsMenu128AndExitClosesTheMainWindow) {

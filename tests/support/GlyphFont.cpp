@@ -223,8 +223,8 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc) {
     PutS16(os2, desc.ascender);
     PutS16(os2, desc.descender);
     PutS16(os2, 0); // typo line gap
-    Put16(os2, static_cast<std::uint32_t>(desc.ascender));
-    Put16(os2, static_cast<std::uint32_t>(-desc.descender));
+    Put16(os2, desc.winAscent.value_or(static_cast<std::uint16_t>(desc.ascender)));
+    Put16(os2, desc.winDescent.value_or(static_cast<std::uint16_t>(-desc.descender)));
     Put32(os2, 1); // code page Latin 1
     Put32(os2, 0);
     PutS16(os2, desc.glyphTop * 2 / 3); // x height
@@ -275,7 +275,7 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc) {
     for (int i = 0; i < 5; ++i)
         Put32(post, 0);
 
-    Bytes font = sfnt::BuildSfnt({
+    std::vector<sfnt::Table> tables({
         {"OS/2", os2},
         {"cmap", cmap},
         {"glyf", glyf},
@@ -287,6 +287,9 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc) {
         {"name", NameTableFor(desc.family, desc.subfamily)},
         {"post", post},
     });
+    if (!desc.os2)
+        tables.erase(tables.begin());
+    Bytes font = sfnt::BuildSfnt(tables);
     // The whole file sums to the magic number once the adjustment is in.
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i + 3 < font.size(); i += 4)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ struct GlyphFontDesc {
     std::uint16_t unitsPerEm = 1000;
     std::int16_t ascender = 800; // hhea, OS/2 typo and win metrics
     std::int16_t descender = -200;
+    // OS/2 usWinAscent and usWinDescent when they differ from the above.
+    std::optional<std::uint16_t> winAscent;
+    std::optional<std::uint16_t> winDescent;
+    bool os2 = true;                            // false leaves the OS/2 table out
     std::map<char32_t, std::uint16_t> advances; // mapped characters (BMP) -> advance
     std::uint16_t notdefAdvance = 500;
     std::int16_t glyphTop = 700; // the boxes reach from the baseline up to here

@@ -1,6 +1,7 @@
 // Block layout and scroll sizes of a layout pass, as numbers.
 #include "ViewFixture.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 
 namespace {
@@ -105,6 +106,43 @@ TEST_F(ViewTest, ZeroSizedClientPassesZeroSteps) {
     const CSize total = m_pView->GetTotalSize();
     EXPECT_EQ(m_pView->GetPageStep(), CSize(total.cx / 10, total.cy / 10));
     EXPECT_EQ(m_pView->GetLineStep().cx, total.cx / 10 / 10);
+}
+
+// A relayout while scrolled down keeps the scroll position, clamped to the new
+// range: the sizes of a layout pass reach the bars once, when the window's
+// paint ends, rather than block by block from one block's height (which would
+// send the view back to the top).
+TEST_F(ViewTest, RelayoutKeepsTheScrollPositionClampedToTheNewRange) {
+    App().m_nPreferences = PREF_EXAMPLE;
+    ResizeClient(400, 300);
+    Load(Fonts(40));
+    auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
+    auto repaint = [&] {
+        pArea->viewport()->repaint();
+        QApplication::processEvents();
+    };
+    repaint();
+    const LONG H = Client().Height();
+    // Blocks of a 20 px sample and the gap: 40 x 30 + 20.
+    ASSERT_EQ(m_pView->GetTotalSize().cy, 1220);
+    ScrollTo(0, 460);
+    ASSERT_EQ(m_pView->GetScrollPosition(), CPoint(0, 460));
+
+    struct Step {
+        int tenths;
+        LONG total;
+        LONG position;
+    } steps[] = {
+        {75, 40 * 20 + 20, 460},              // 10 px: 460 is still in range
+        {38, 40 * 15 + 20, 40 * 15 + 20 - H}, // 5 px: clamped to the new end
+    };
+    for (const Step& s : steps) {
+        App().m_nFontSize = s.tenths;
+        m_pDoc->UpdateAllViews(nullptr);
+        repaint();
+        EXPECT_EQ(m_pView->GetTotalSize().cy, s.total) << s.tenths;
+        EXPECT_EQ(m_pView->GetScrollPosition(), CPoint(0, s.position)) << s.tenths;
+    }
 }
 
 } // namespace

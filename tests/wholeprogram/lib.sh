@@ -150,6 +150,15 @@ menu_exit() {
     send_keys "$menu" x
 }
 
+# Whether fontconfig lists a font file whose path contains $1 (and whose
+# families contain $2, when given). The whole list is read: under pipefail,
+# `fc-list | grep -q` fails on a machine with many fonts, where grep stops at
+# its match and fc-list dies writing the rest into a closed pipe.
+fc_lists() { # path-part [family]
+    fc-list : family file | awk -v path="$1" -v family="${2:-}" \
+        'index($0, path) && (family == "" || index($0, family)) { found = 1 } END { exit !found }'
+}
+
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
 }
