@@ -29,7 +29,7 @@ struct Decoration {
 constexpr Decoration kDecorations[] = {{0, 0, 0, 0}, {FW_BOLD, 1, 1, 1}};
 
 void DrawSample(const CTTFInfo& info, const CString& family, int size, const Decoration& deco,
-                const std::function<void(const CSize&)>& onExtent) {
+                const std::function<void(const CSize&, int)>& onExtent) {
     LOGFONT lf{};
     lf.lfHeight = size;
     lf.lfCharSet = DEFAULT_CHARSET;
@@ -50,7 +50,7 @@ void DrawSample(const CTTFInfo& info, const CString& family, int size, const Dec
     for (const char* text : {info.m_bValid ? kSampleText : kInvalidText, kWideText}) {
         const CSize extent = dc.GetTextExtent(text);
         if (onExtent)
-            onExtent(extent);
+            onExtent(extent, size * dc.GetDeviceCaps(LOGPIXELSY) / 720);
         dc.TextOut(7, y, text);
         // Also a line that starts left of and above the image, as a
         // scrolled view draws it.
@@ -63,7 +63,7 @@ void DrawSample(const CTTFInfo& info, const CString& family, int size, const Dec
 
 } // namespace
 
-void DropOneFile(const char* path, const std::function<void(const CSize&)>& onExtent) {
+void DropOneFile(const char* path, const std::function<void(const CSize&, int)>& onExtent) {
     const CTTFInfo info(path);
     const CString family = info.m_aNames.size() > 1 ? info.m_aNames[1] : CString();
     AddFontResourceA(info.m_strPath.c_str(), family.c_str());

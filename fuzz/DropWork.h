@@ -10,5 +10,6 @@
 
 struct CSize;
 
-// `onExtent` sees every measure taken, for checks of the caller's own.
-void DropOneFile(const char* path, const std::function<void(const CSize&)>& onExtent = {});
+// `onExtent` sees every measure taken with the em in pixels it was taken at,
+// for checks of the caller's own.
+void DropOneFile(const char* path, const std::function<void(const CSize&, int em)>& onExtent = {});

@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzz::ScratchFile& s = fuzz::Scratch("input.ttf");
     fuzz::WriteInput(s, data, size);
-    // At most 8 ems of the largest size (96 pixels) tall, 2^24 pixels wide.
-    DropOneFile(s.path.c_str(), [](const CSize& extent) {
+    // At most 8 ems tall, 2^24 pixels wide.
+    DropOneFile(s.path.c_str(), [](const CSize& extent, int em) {
         Require(extent.cx >= 0 && extent.cx <= (1 << 24), "a width stays within its bound");
-        Require(extent.cy >= 0 && extent.cy <= 8 * 96, "a line height stays within its bound");
+        Require(extent.cy >= 0 && extent.cy <= 8 * em, "a line height stays within its bound");
     });
     const CTTFInfo info(s.path.c_str());
     Require(platform::FindTableFont(info.m_aNames.size() > 1 ? info.m_aNames[1] : CString(), s.path)
