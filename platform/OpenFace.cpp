@@ -16,6 +16,11 @@ namespace {
 constexpr std::size_t kOpenFaces = 16;         // files kept open
 constexpr std::size_t kImageBudget = 4u << 20; // glyph image bytes per file
 constexpr std::size_t kGlyphEntries = 16384;   // cached glyphs per file
+// A glyph image larger than this is not made: its outline reaches far beyond
+// any line (a hostile file's coordinates at a large size would cost seconds
+// and hundreds of megabytes per glyph). Genuine swashes stay within a few ems.
+constexpr long kGlyphReachEms = 8;
+constexpr std::size_t kLargestGlyphImage = kImageBudget;
 
 FT_Library Library() {
     // Lives as long as the process: faces may be released from static objects.
@@ -65,6 +70,18 @@ void CloseStream(FT_Stream stream) {
 
 int RoundPixels(FT_Pos v) {
     return static_cast<int>(v >= 0 ? (v + 32) >> 6 : -((-v + 32) >> 6));
+}
+
+// Whether the outline's image, at most kGlyphReachEms ems (and a margin) on
+// each side, stays within kLargestGlyphImage pixels.
+bool FitsGlyphImage(const FT_Outline& outline, int ppem) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const long reach = (kGlyphReachEms * ppem + 64) * 64;
+    const long width = (box.xMax - box.xMin) / 64 + 2;
+    const long rows = (box.yMax - box.yMin) / 64 + 2;
+    return box.xMax - box.xMin <= reach && box.yMax - box.yMin <= reach &&
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) <= kLargestGlyphImage;
 }
 
 // The OS/2 table; null when the file has none (FreeType marks a missing one
@@ -164,6 +181,7 @@ bool OpenFace::Open(const std::string& path, int index) {
         return false;
     }
     m_face = face;
+    m_composites.Attach(m_face);
     // Symbol fonts map their characters into U+F020..U+F0FF.
     if (m_face->charmap == nullptr) {
         for (int i = 0; i < m_face->num_charmaps; ++i) {
@@ -267,7 +285,8 @@ unsigned OpenFace::GlyphIndex(char32_t cp) const {
 }
 
 bool OpenFace::Load(int ppem, unsigned glyph) {
-    return SetSize(ppem) && FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) == 0;
+    return m_composites.Allows(glyph) && SetSize(ppem) &&
+           FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) == 0;
 }
 
 int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
@@ -304,6 +323,8 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
             FT_Outline_EmboldenXY(&slot->outline, FT_Pos{emboldenPixels} * 64, 0);
         if (slant)
             FT_GlyphSlot_Oblique(slot);
+        if (!FitsGlyphImage(slot->outline, ppem))
+            return nullptr;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
             return nullptr;
     } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {

@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/CompositeGuard.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <cstdint>
@@ -95,6 +96,7 @@ private:
     FT_Face m_face = nullptr;
     int m_ppem = 0;           // the size FreeType is set to; 0 for none
     bool m_symbolMap = false; // characters U+0020..U+00FF live at U+F020..U+F0FF
+    CompositeGuard m_composites;
     std::unordered_map<std::uint64_t, Glyph> m_glyphs;
     std::size_t m_imageBytes = 0;
 

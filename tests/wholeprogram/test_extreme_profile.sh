@@ -1,0 +1,46 @@
+# A profile with every value at a 32-bit extreme at once (largest, smallest,
+# all bits): the program starts with a font, shows a window no larger than the
+# screen, and ends after File > Exit, writing a size the screen can show and
+# the largest sample size the font table draws.
+source "$(dirname "$0")/lib.sh"
+start_x
+copy_fonts
+set -- "$ROOT"/fonts/*.ttf
+for round in max min bits; do
+    case $round in
+    max) n=2147483647 bits=2147483647 pos=2147483647 ;;
+    min) n=-2147483648 bits=-2147483648 pos=-2147483647 ;;
+    bits) n=2147483647 bits=-1 pos=-2147483647 ;;
+    esac
+    mkdir -p "$(dirname "$PROFILE")"
+    cat >"$PROFILE" <<PROFILE
+[Settings]
+FontSize=$n
+Preferences=$bits
+Decoration=$bits
+Miscellaneous=$bits
+
+[Window]
+PosX=$pos
+PosY=$pos
+SizeX=$n
+SizeY=$n
+PROFILE
+    start=$(date +%s%N)
+    start_qolt "$1"
+    W=$(wait_window Qolt) || fail "$round: no window called Qolt"
+    read -r _ _ w h <<<"$(geometry_of "$W")"
+    [ "$w" -le 1024 ] && [ "$h" -le 768 ] || fail "$round: window of $w x $h on a 1024 x 768 screen"
+    menu_exit "$W"
+    wait_exit
+    [ "$RC" = 0 ] || fail "$round: exit status $RC"
+    echo "$round: start to exit in $((($(date +%s%N) - start) / 1000000)) ms"
+    size=$(profile_value Settings FontSize)
+    case $round in
+    min) [ "$size" = -15360 ] || fail "$round: FontSize=$size written" ;;
+    *) [ "$size" = 15360 ] || fail "$round: FontSize=$size written" ;;
+    esac
+    [ "$(profile_value Window SizeX)" -le 1024 ] && [ "$(profile_value Window SizeY)" -le 768 ] ||
+        fail "$round: $(cat "$PROFILE")"
+done
+echo PASS
