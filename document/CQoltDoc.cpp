@@ -1,6 +1,8 @@
 #include "CQoltDoc.h"
 
 #include "app/CQoltApp.h"
+#include "dialogs/CPreferenceDlg.h"
+#include "dialogs/CPropertyDlg.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/AfxMessages.h"
 #include "framework/CView.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CQoltDoc, CDocument)
 
@@ -195,13 +198,58 @@ void CQoltDoc::OnInstall() {
         pView->InvalidateRect(nullptr, TRUE);
 }
 
-// The Preference dialog is not part of this program yet: the command is taken
-// and does nothing.
-void CQoltDoc::OnPreference() {}
+// The eight boxes from both words; on OK both words are rebuilt from the
+// boxes alone, so any other bit in them is cleared, and every view refreshes.
+void CQoltDoc::OnPreference() {
+    auto* pApp = static_cast<CQoltApp*>(AfxGetApp());
+    CPreferenceDlg dlg;
+    dlg.m_bShowCopyright = (pApp->m_nPreferences & PREF_COPYRIGHT) ? 1 : 0;
+    dlg.m_bLeftButton = (pApp->m_nMiscellaneous & MISC_LEFT_BUTTON) ? 1 : 0;
+    dlg.m_bShowExample = (pApp->m_nPreferences & PREF_EXAMPLE) ? 1 : 0;
+    dlg.m_bShowFamilyName = (pApp->m_nPreferences & PREF_FAMILY_NAME) ? 1 : 0;
+    dlg.m_bShowTrademark = (pApp->m_nPreferences & PREF_TRADEMARK) ? 1 : 0;
+    dlg.m_bV010Compatible = (pApp->m_nMiscellaneous & MISC_V010_COMPATIBLE) ? 1 : 0;
+    dlg.m_bShowVersion = (pApp->m_nPreferences & PREF_VERSION) ? 1 : 0;
+    dlg.m_bCopyToFontFolder = (pApp->m_nMiscellaneous & MISC_COPY_TO_FONT_FOLDER) ? 1 : 0;
+    if (dlg.DoModal() != IDOK)
+        return;
+    pApp->m_nPreferences = 0;
+    pApp->m_nMiscellaneous = 0;
+    if (dlg.m_bShowCopyright)
+        pApp->m_nPreferences |= PREF_COPYRIGHT;
+    if (dlg.m_bLeftButton)
+        pApp->m_nMiscellaneous |= MISC_LEFT_BUTTON;
+    if (dlg.m_bShowExample)
+        pApp->m_nPreferences |= PREF_EXAMPLE;
+    if (dlg.m_bShowFamilyName)
+        pApp->m_nPreferences |= PREF_FAMILY_NAME;
+    if (dlg.m_bShowTrademark)
+        pApp->m_nPreferences |= PREF_TRADEMARK;
+    if (dlg.m_bV010Compatible)
+        pApp->m_nMiscellaneous |= MISC_V010_COMPATIBLE;
+    if (dlg.m_bShowVersion)
+        pApp->m_nPreferences |= PREF_VERSION;
+    if (dlg.m_bCopyToFontFolder)
+        pApp->m_nMiscellaneous |= MISC_COPY_TO_FONT_FOLDER;
+    UpdateAllViews(nullptr, 0, nullptr);
+}
 
-// The Property dialog is not part of this program yet: the command is taken
-// and does nothing.
-void CQoltDoc::OnProperty() {}
+// The eight standard name strings of the current item; the dialog changes
+// nothing. A current item outside the set has no record to show: nothing opens.
+void CQoltDoc::OnProperty() {
+    const CTTFInfo* pInfo = Record(m_nCurrent);
+    if (pInfo == nullptr)
+        return;
+    CPropertyDlg dlg;
+    CString* const members[] = {
+        &dlg.m_strCopyright, &dlg.m_strFamilyName, &dlg.m_strSubfamilyName,  &dlg.m_strUniqueID,
+        &dlg.m_strFullName,  &dlg.m_strVersion,    &dlg.m_strPostScriptName, &dlg.m_strTrademark,
+    };
+    const std::size_t n = std::min(pInfo->m_aNames.size(), std::size(members));
+    for (std::size_t i = 0; i < n; ++i)
+        *members[i] = pInfo->m_aNames[i];
+    dlg.DoModal();
+}
 
 BOOL CQoltDoc::SaveModified() {
     ResetFonts(0);

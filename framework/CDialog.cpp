@@ -150,6 +150,10 @@ int CDialog::DoModal() {
         m_bInModalLoop = false;
     }
     const int nResult = m_nModalResult;
+    // The owner takes the keyboard again, as it had it before the dialog
+    // (also where no window manager gives it back).
+    if (CWnd* pOwner = GetSafeOwner(m_pParentWnd); pOwner != nullptr && pOwner->m_pWidget)
+        pOwner->m_pWidget->window()->activateWindow();
     DestroyWindow();
     return nResult;
 }
