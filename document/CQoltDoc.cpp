@@ -198,39 +198,42 @@ void CQoltDoc::OnInstall() {
         pView->InvalidateRect(nullptr, TRUE);
 }
 
+namespace {
+
+// The Preference dialog's boxes: member, the settings word and its bit.
+struct PreferenceBox {
+    BOOL CPreferenceDlg::*pMember;
+    UINT CQoltApp::*pWord;
+    UINT nBit;
+};
+const PreferenceBox g_preferenceBoxes[] = {
+    {&CPreferenceDlg::m_bShowCopyright, &CQoltApp::m_nPreferences, PREF_COPYRIGHT},
+    {&CPreferenceDlg::m_bLeftButton, &CQoltApp::m_nMiscellaneous, MISC_LEFT_BUTTON},
+    {&CPreferenceDlg::m_bShowExample, &CQoltApp::m_nPreferences, PREF_EXAMPLE},
+    {&CPreferenceDlg::m_bShowFamilyName, &CQoltApp::m_nPreferences, PREF_FAMILY_NAME},
+    {&CPreferenceDlg::m_bShowTrademark, &CQoltApp::m_nPreferences, PREF_TRADEMARK},
+    {&CPreferenceDlg::m_bV010Compatible, &CQoltApp::m_nMiscellaneous, MISC_V010_COMPATIBLE},
+    {&CPreferenceDlg::m_bShowVersion, &CQoltApp::m_nPreferences, PREF_VERSION},
+    {&CPreferenceDlg::m_bCopyToFontFolder, &CQoltApp::m_nMiscellaneous, MISC_COPY_TO_FONT_FOLDER},
+};
+
+} // namespace
+
 // The eight boxes from both words; on OK both words are rebuilt from the
 // boxes alone, so any other bit in them is cleared, and every view refreshes.
 void CQoltDoc::OnPreference() {
     auto* pApp = static_cast<CQoltApp*>(AfxGetApp());
     CPreferenceDlg dlg;
-    dlg.m_bShowCopyright = (pApp->m_nPreferences & PREF_COPYRIGHT) ? 1 : 0;
-    dlg.m_bLeftButton = (pApp->m_nMiscellaneous & MISC_LEFT_BUTTON) ? 1 : 0;
-    dlg.m_bShowExample = (pApp->m_nPreferences & PREF_EXAMPLE) ? 1 : 0;
-    dlg.m_bShowFamilyName = (pApp->m_nPreferences & PREF_FAMILY_NAME) ? 1 : 0;
-    dlg.m_bShowTrademark = (pApp->m_nPreferences & PREF_TRADEMARK) ? 1 : 0;
-    dlg.m_bV010Compatible = (pApp->m_nMiscellaneous & MISC_V010_COMPATIBLE) ? 1 : 0;
-    dlg.m_bShowVersion = (pApp->m_nPreferences & PREF_VERSION) ? 1 : 0;
-    dlg.m_bCopyToFontFolder = (pApp->m_nMiscellaneous & MISC_COPY_TO_FONT_FOLDER) ? 1 : 0;
+    for (const PreferenceBox& box : g_preferenceBoxes)
+        dlg.*box.pMember = (pApp->*box.pWord & box.nBit) != 0 ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return;
     pApp->m_nPreferences = 0;
     pApp->m_nMiscellaneous = 0;
-    if (dlg.m_bShowCopyright)
-        pApp->m_nPreferences |= PREF_COPYRIGHT;
-    if (dlg.m_bLeftButton)
-        pApp->m_nMiscellaneous |= MISC_LEFT_BUTTON;
-    if (dlg.m_bShowExample)
-        pApp->m_nPreferences |= PREF_EXAMPLE;
-    if (dlg.m_bShowFamilyName)
-        pApp->m_nPreferences |= PREF_FAMILY_NAME;
-    if (dlg.m_bShowTrademark)
-        pApp->m_nPreferences |= PREF_TRADEMARK;
-    if (dlg.m_bV010Compatible)
-        pApp->m_nMiscellaneous |= MISC_V010_COMPATIBLE;
-    if (dlg.m_bShowVersion)
-        pApp->m_nPreferences |= PREF_VERSION;
-    if (dlg.m_bCopyToFontFolder)
-        pApp->m_nMiscellaneous |= MISC_COPY_TO_FONT_FOLDER;
+    for (const PreferenceBox& box : g_preferenceBoxes) {
+        if (dlg.*box.pMember != 0)
+            pApp->*box.pWord |= box.nBit;
+    }
     UpdateAllViews(nullptr, 0, nullptr);
 }
 
