@@ -1,6 +1,7 @@
 #include "CQoltApp.h"
 
 #include "CMainFrame.h"
+#include "dialogs/CAboutDlg.h"
 #include "document/CQoltDoc.h"
 #include "framework/AfxStrings.h"
 #include "framework/AfxWinMain.h"
@@ -63,9 +64,10 @@ int CQoltApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-// The About box is not part of this program yet: the command is taken and
-// does nothing.
-void CQoltApp::OnAppAbout() {}
+void CQoltApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}
 
 void CQoltApp::LoadSettings() {
     Enable3dControls();

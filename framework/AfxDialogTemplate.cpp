@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QVariant>
 
 namespace {
@@ -65,10 +66,21 @@ QPixmap IconPixmap(UINT nID) {
     return pixmap;
 }
 
-QWidget* CreateButton(const DialogItemResource& item, QWidget* pHost) {
+QWidget* CreateButton(const DialogItemResource& item, const QFont& font, QWidget* pHost) {
     const DWORD kind = item.dwStyle & BS_TYPEMASK;
-    if (kind == BS_GROUPBOX)
-        return new QGroupBox(Text(item.pszText), pHost);
+    if (kind == BS_GROUPBOX) {
+        // The title sits on the frame's top line, which runs through the
+        // middle of the title's text.
+        auto* pGroupBox = new QGroupBox(Text(item.pszText), pHost);
+        const int nHalf = QFontMetrics(font).height() / 2;
+        pGroupBox->setStyleSheet(
+            QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+                           "QGroupBox::title { subcontrol-origin: margin; left: %2px;"
+                           " top: 0px; padding: 0px 2px; background-color: palette(window); }")
+                .arg(nHalf)
+                .arg(nHalf));
+        return pGroupBox;
+    }
     if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX)
         return new QCheckBox(Text(item.pszText), pHost);
     auto* pButton = new QPushButton(Text(item.pszText), pHost);
@@ -116,10 +128,10 @@ QWidget* CreateProgressBar(QWidget* pHost) {
     return pBar;
 }
 
-QWidget* CreateControl(const DialogItemResource& item, QWidget* pHost) {
+QWidget* CreateControl(const DialogItemResource& item, const QFont& font, QWidget* pHost) {
     switch (item.controlClass) {
     case DialogControlClass::Button:
-        return CreateButton(item, pHost);
+        return CreateButton(item, font, pHost);
     case DialogControlClass::Edit:
         return CreateEdit(item, pHost);
     case DialogControlClass::Static:
@@ -143,10 +155,31 @@ Qt::FocusPolicy FocusPolicy(const DialogItemResource& item) {
     return (item.dwStyle & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
+// A button's mnemonic clicks it at once, as the dialog manager does (the
+// toolkit's own click comes a moment later, after an Enter typed right after
+// it could have ended the dialog). An ambiguous mnemonic only moves the focus.
+class MnemonicClick : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() != QEvent::Shortcut)
+            return false;
+        auto* pButton = static_cast<QAbstractButton*>(pObject);
+        if (static_cast<QShortcutEvent*>(pEvent)->isAmbiguous() || !pButton->isEnabled())
+            return false;
+        pButton->setFocus(Qt::ShortcutFocusReason);
+        pButton->click();
+        return true;
+    }
+};
+
 void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
     if (pNotify == nullptr)
         return;
     if (auto* pButton = qobject_cast<QAbstractButton*>(pControl)) {
+        pButton->installEventFilter(new MnemonicClick(pButton));
         QObject::connect(pButton, &QAbstractButton::clicked, pButton, [pNotify, nID] {
             pNotify->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED));
         });
@@ -217,7 +250,7 @@ void AfxCreateDlgControls(const DialogResource& dlg, const AfxDialogFont& font, 
     QList<QWidget*> groupBoxes;
     for (std::size_t i = 0; i < dlg.nItems; ++i) {
         const DialogItemResource& item = dlg.pItems[i];
-        QWidget* pControl = CreateControl(item, pHost);
+        QWidget* pControl = CreateControl(item, qfont, pHost);
         if (pControl == nullptr)
             continue;
         pControl->setFont(qfont);

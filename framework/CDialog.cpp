@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -136,20 +135,28 @@ int CDialog::DoModal() {
     if (m_nModalResult == -1) {
         pWidget->setWindowModality(Qt::ApplicationModal);
         if (AfxDialogHandler handler = Handler()) {
-            QTimer::singleShot(0, pWidget, [this, handler = std::move(handler)] {
-                handler(this);
-                if (m_nModalResult == -1 && m_pWidget != nullptr)
-                    m_pWidget->close();
-                // A dialog that refuses to close still ends: no one is there to close it.
-                if (m_nModalResult == -1)
-                    EndDialog(IDCANCEL);
-            });
+            // Queued: it runs once the modal loop has begun.
+            QMetaObject::invokeMethod(
+                pWidget,
+                [this, handler = std::move(handler)] {
+                    handler(this);
+                    if (m_nModalResult == -1 && m_pWidget != nullptr)
+                        m_pWidget->close();
+                    // A dialog that refuses to close still ends: no one is there to close it.
+                    if (m_nModalResult == -1)
+                        EndDialog(IDCANCEL);
+                },
+                Qt::QueuedConnection);
         }
         m_bInModalLoop = true;
         pWidget->exec();
         m_bInModalLoop = false;
     }
     const int nResult = m_nModalResult;
+    // The owner takes the keyboard again, as it had it before the dialog
+    // (also where no window manager gives it back).
+    if (CWnd* pOwner = GetSafeOwner(m_pParentWnd); pOwner != nullptr && pOwner->m_pWidget)
+        pOwner->m_pWidget->window()->activateWindow();
     DestroyWindow();
     return nResult;
 }
