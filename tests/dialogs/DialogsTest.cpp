@@ -175,18 +175,6 @@ TEST_F(DocumentDialogTest, PreferenceShowsBothWordsAndRebuildsThemOnOKOnly) {
     }
 }
 
-constexpr std::array<int, 8> kFields = {1003, 1101, 1102, 1103, 1104, 1105, 1106, 1005};
-
-std::vector<std::string> FieldTexts(CDialog& dlg) {
-    std::vector<std::string> texts;
-    for (const int nID : kFields) {
-        CString text;
-        dlg.GetDlgItemText(nID, text);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 class PropertyTest : public DocumentDialogTest {
 protected:
     // A set of one glyph font (names 0 to 6) and one text file.
@@ -206,7 +194,7 @@ protected:
     std::vector<std::string> ShownFields(int nCurrent, const std::function<void(CDialog&)>& close) {
         std::vector<std::string> shown;
         DialogDriver driver([&](CDialog& d) {
-            shown = FieldTexts(d);
+            shown = PropertyFieldTexts(d);
             close(d);
         });
         m_doc.SetCurrent(nCurrent);
@@ -250,7 +238,7 @@ TEST_F(PropertyTest, FieldsAreReadOnlyAndNoWayOfClosingChangesAnything) {
     for (const auto& close : closes) {
         const std::vector<std::string> shown = ShownFields(0, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItem(IDCANCEL), nullptr); // no Cancel button
-            for (const int nID : kFields) {
+            for (const int nID : kPropertyFields) {
                 auto* pEdit = qobject_cast<QLineEdit*>(d.GetDlgItem(nID)->m_pWidget);
                 ASSERT_NE(pEdit, nullptr);
                 EXPECT_TRUE(pEdit->isReadOnly());

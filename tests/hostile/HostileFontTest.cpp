@@ -1,16 +1,21 @@
-// Every hostile file goes the whole way a dropped file goes: the reader, the
-// font table, layout and paint of the whole set at a small and a large size
-// with every decoration, and installation in both forms. Each gives a block;
+// Every hostile file goes the whole way a dropped file goes: the drop with its
+// progress dialog, the reader, the font table, layout and paint of the whole
+// set at a small and a large size with every decoration, the Property dialog,
+// and installation in both forms. Each gives a block;
 // nothing crashes (the sanitizer build turns any report into a failure).
 #include "HostileFixture.h"
 
 #include "fontfile/CTTFInfo.h"
+#include "framework/AfxDragDrop.h"
 #include "framework/AfxMessageBox.h"
 #include "platform/FontFace.h"
 #include "platform/FontTable.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/HostileFonts.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
+
+#include <QObject>
 
 #include <filesystem>
 #include <set>
@@ -101,6 +106,61 @@ TEST_F(HostileFontTest, TheWholeSetLaysOutPaintsAndHitsAtEverySize) {
         App().m_nFontSize = s.fontSize;
         App().m_nDecoration = s.decoration;
         CheckLayout();
+    }
+}
+
+// Asks the view for a paint at every pass of the event loop while it lives, so
+// that the progress dialog's pump draws the records read so far.
+class PaintAtEachPump : public QObject {
+public:
+    explicit PaintAtEachPump(CWnd* pView) : m_pView(pView) { Arm(); }
+    int m_nPumps = 0;
+
+private:
+    void Arm() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ++m_nPumps;
+                m_pView->InvalidateRect(nullptr);
+                Arm();
+            },
+            Qt::QueuedConnection);
+    }
+    CWnd* m_pView;
+};
+
+TEST_F(HostileFontTest, TheWholeSetDropsAndEachBlockShowsItsNamesInTheProperties) {
+    const std::vector<std::string> paths = Paths();
+    // The view's window stands for the main window the progress dialog disables.
+    App().m_pMainWnd = m_pView;
+    App().m_nDecoration = 0xF;
+    {
+        PaintAtEachPump pump(m_pView);
+        AfxDropFiles drop;
+        drop.m_aPaths.assign(paths.begin(), paths.end());
+        m_pView->OnDropFiles(&drop);
+        EXPECT_GT(pump.m_nPumps, 0);
+    }
+    App().m_pMainWnd = nullptr;
+    ASSERT_EQ(m_pView->m_nItems, static_cast<int>(paths.size()));
+    CheckLayout();
+
+    for (int i = 0; i < m_pView->m_nItems; ++i) {
+        SCOPED_TRACE(paths[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(m_pDoc->m_aFonts[i]->m_strPath, paths[static_cast<std::size_t>(i)]);
+        std::vector<std::string> expected(m_pDoc->m_aFonts[i]->m_aNames.begin(),
+                                          m_pDoc->m_aFonts[i]->m_aNames.end());
+        expected.resize(kPropertyFields.size());
+        std::vector<std::string> shown;
+        DialogDriver driver([&](CDialog& d) {
+            shown = PropertyFieldTexts(d);
+            PressButton(d, IDOK);
+        });
+        m_pDoc->SetCurrent(i);
+        m_pDoc->OnProperty();
+        EXPECT_EQ(driver.m_nRuns, 1);
+        EXPECT_EQ(shown, expected);
     }
 }
 
