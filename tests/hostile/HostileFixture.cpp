@@ -141,7 +141,8 @@ void HostileViewTest::CheckLayout() {
     // Four information lines of at most 8 ems of 12 pixels, the sample line
     // of at most 8 sample ems, the gap.
     const long long em =
-        std::min(platform::kLargestPixelHeight, std::abs(App().m_nFontSize) * 96 / 720);
+        std::min<long long>(platform::kLargestPixelHeight,
+                            std::llabs(static_cast<long long>(App().m_nFontSize)) * 96 / 720);
     const long long tallest = 4 * 8 * 12 + 8 * std::max(em, 1LL) + 10;
     LONG bottom = 0;
     LONG right = 0;

@@ -17,6 +17,7 @@
 
 #include <QObject>
 
+#include <climits>
 #include <filesystem>
 #include <set>
 
@@ -106,6 +107,20 @@ TEST_F(HostileFontTest, TheWholeSetLaysOutPaintsAndHitsAtEverySize) {
         App().m_nFontSize = s.fontSize;
         App().m_nDecoration = s.decoration;
         CheckLayout();
+    }
+    // Sizes past the largest, as the style bar takes them typed (99999 and
+    // -99999 points) and as a corrupt setting could hold them, lay out as the
+    // largest does.
+    const auto rects = [this] {
+        return std::vector<CRect>(m_pDoc->m_pRects.get(),
+                                  m_pDoc->m_pRects.get() + m_pView->m_nItems);
+    };
+    const std::vector<CRect> largest = rects();
+    for (const int fontSize : {999990, -999990, INT_MIN}) {
+        SCOPED_TRACE("size " + std::to_string(fontSize));
+        App().m_nFontSize = fontSize;
+        CheckLayout();
+        EXPECT_EQ(rects(), largest);
     }
 }
 
