@@ -12,8 +12,150 @@ const char* const g_appIcon[] = {
     " ...............",
 };
 
+// The style bar's letters: 32 x 32 in 16 colours, a black letter with grey
+// edge pixels in the middle of a transparent image, so that a button smaller
+// than the image still shows the whole letter.
+// clang-format off
+// Icon 144: an italic capital I.
+const char* const g_italicIcon[] = {
+    "32 32 3 1",
+    "  c None",
+    ". c #000000",
+    "+ c #808080",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "               ......           ",
+    "                 ..+            ",
+    "                 ..             ",
+    "                +..             ",
+    "                ..+             ",
+    "                ..              ",
+    "               +..              ",
+    "               ..+              ",
+    "               ..               ",
+    "              +..               ",
+    "              ..+               ",
+    "              ..                ",
+    "           ......               ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+};
+
+// Icon 145: an underlined capital U.
+const char* const g_underlineIcon[] = {
+    "32 32 3 1",
+    "  c None",
+    ". c #000000",
+    "+ c #808080",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "           ..     ..            ",
+    "           ..     ..            ",
+    "           ..     ..            ",
+    "           ..     ..            ",
+    "           ..     ..            ",
+    "           ..     ..            ",
+    "           ..     ..            ",
+    "           ..     ..            ",
+    "           +..   ..+            ",
+    "            +.....+             ",
+    "                                ",
+    "          ...........           ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+};
+
+// Icon 146: a bold capital B.
+const char* const g_boldIcon[] = {
+    "32 32 3 1",
+    "  c None",
+    ". c #000000",
+    "+ c #808080",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "          ........+             ",
+    "          .........+            ",
+    "          ...   +...            ",
+    "          ...    ...            ",
+    "          ...   +...            ",
+    "          .........             ",
+    "          ..........+           ",
+    "          ...    +...           ",
+    "          ...     ...           ",
+    "          ...     ...           ",
+    "          ...    +...           ",
+    "          ..........+           ",
+    "          .........+            ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+    "                                ",
+};
+
+// clang-format on
+
+struct IconResource {
+    UINT nID;
+    const char* const* xpm;
+};
+
+const IconResource g_icons[] = {
+    {128, g_appIcon},
+    {144, g_italicIcon},
+    {145, g_underlineIcon},
+    {146, g_boldIcon},
+};
+
 } // namespace
 
 const char* const* FindIconResource(UINT nID) {
-    return nID == 128 ? g_appIcon : nullptr;
+    for (const IconResource& icon : g_icons) {
+        if (icon.nID == nID)
+            return icon.xpm;
+    }
+    return nullptr;
 }

@@ -47,10 +47,10 @@ class RouteDoc : public CDocument {
     DECLARE_DYNCREATE(RouteDoc)
 public:
     ~RouteDoc() override { g_log.push_back("doc deleted"); }
-    BOOL OnCmdMsg(UINT nID) override {
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID == ID_ALL || nID == ID_DOC)
             return g_log.push_back("doc " + std::to_string(nID)), TRUE;
-        return CDocument::OnCmdMsg(nID);
+        return CDocument::OnCmdMsg(nID, nCode);
     }
     BOOL SaveModified() override {
         g_log.push_back("doc SaveModified");
@@ -68,10 +68,10 @@ public:
         g_log.push_back("view OnInitialUpdate");
         CView::OnInitialUpdate();
     }
-    BOOL OnCmdMsg(UINT nID) override {
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID == ID_ALL)
             return g_log.push_back("view " + std::to_string(nID)), TRUE;
-        return CView::OnCmdMsg(nID);
+        return CView::OnCmdMsg(nID, nCode);
     }
     // A context menu as the program's view shows one, then the default handling.
     void OnRButtonDown(UINT nFlags, CPoint point) override {
@@ -90,10 +90,10 @@ class RouteFrame : public CFrameWnd {
     DECLARE_DYNCREATE(RouteFrame)
 public:
     ~RouteFrame() override { g_log.push_back("frame deleted"); }
-    BOOL OnFrameCmdMsg(UINT nID) override {
+    BOOL OnFrameCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID == ID_ALL || nID == ID_DOC || nID == ID_FRAME)
             return g_log.push_back("frame " + std::to_string(nID)), TRUE;
-        return CFrameWnd::OnFrameCmdMsg(nID);
+        return CFrameWnd::OnFrameCmdMsg(nID, nCode);
     }
     BOOL DestroyWindow() override {
         g_log.push_back("frame DestroyWindow");
@@ -104,10 +104,10 @@ IMPLEMENT_DYNCREATE(RouteFrame, CFrameWnd)
 
 class RouteApp : public CWinApp {
 public:
-    BOOL OnCmdMsg(UINT nID) override {
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID >= ID_ALL && nID <= ID_APP)
             return g_log.push_back("app " + std::to_string(nID)), TRUE;
-        return CWinApp::OnCmdMsg(nID);
+        return CWinApp::OnCmdMsg(nID, nCode);
     }
 };
 
