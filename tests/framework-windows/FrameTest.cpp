@@ -276,6 +276,32 @@ TEST_F(FrameTest, StylebarCommandTogglesTheBarWithItsIdAndShowsACheck) {
     EXPECT_FALSE(pStylebar->isChecked());
     EXPECT_TRUE(Frame()->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0));
     EXPECT_TRUE(bar.IsWindowVisible());
+    // A control's notification with the same number is not the command.
+    EXPECT_FALSE(Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_TOOLBAR, EN_KILLFOCUS), 0));
+    EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+// Message-map entries answer their own notification code; a plain entry is a
+// command (code 0, also a button's click).
+TEST(CommandRouting, EntriesMatchTheNumberAndTheNotificationCode) {
+    struct Target {
+        std::vector<std::string> log;
+        void OnCommand() { log.emplace_back("command"); }
+        void OnKillFocus() { log.emplace_back("killfocus"); }
+        void OnCloseUp() { log.emplace_back("closeup"); }
+    } target;
+    static const CommandEntry<Target> messageMap[] = {
+        {7, &Target::OnCommand},
+        {7, &Target::OnKillFocus, CBN_KILLFOCUS},
+        {8, &Target::OnCloseUp, CBN_CLOSEUP},
+    };
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 7));
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 7, BN_CLICKED));
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 7, CBN_KILLFOCUS));
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 8, CBN_CLOSEUP));
+    EXPECT_FALSE(DispatchCommand(&target, messageMap, 8));
+    EXPECT_FALSE(DispatchCommand(&target, messageMap, 7, CBN_CLOSEUP));
+    EXPECT_EQ(target.log, (std::vector<std::string>{"command", "command", "killfocus", "closeup"}));
 }
 
 TEST(MenuResource, ItemMenu134HasOnePopupWithInstallSeparatorProperty) {

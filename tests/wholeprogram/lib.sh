@@ -158,9 +158,13 @@ menu_exit() { menu_choose "$1" alt+f x; }
 # white. Empty when there is none.
 view_top() { # window x
     "$GRAB" "$ROOT/column.ppm" "$1" "$2" 0 1 -1 || return 0
-    # A binary PPM: three header lines, then three bytes per pixel.
+    # A binary PPM: three header lines, then three bytes per pixel. awk reads
+    # to the end, so that no part of the pipe is cut off.
     tail -n +4 "$ROOT/column.ppm" | od -An -v -tu1 -w3 |
-        awk '{white = ($1 == 255 && $2 == 255 && $3 == 255)} white && prev {print NR - 2; exit} {prev = white}'
+        awk '{white = ($1 == 255 && $2 == 255 && $3 == 255)}
+             top == "" && white && prev {top = NR - 2}
+             {prev = white}
+             END {if (top != "") print top}'
 }
 
 # Waits up to 10 s for view_top of window $1 in column $2 to differ from $3.

@@ -45,7 +45,9 @@ install_first_block
 COPY=$XDG_DATA_HOME/fonts/DejaVuSans.ttf
 [ -f "$COPY" ] || fail "nothing in $XDG_DATA_HOME/fonts: $(ls -la "$XDG_DATA_HOME/fonts" 2>&1)"
 cmp -s "$COPY" "$FONT" || fail "the copy differs from the file"
-fc-list : file | grep -qF "$COPY" || fail "fc-list does not find $COPY"
+# fc-list's whole output first: grep -q stopping early must not fail fc-list.
+FILES=$(fc-list : file)
+grep -qF "$COPY" <<<"$FILES" || fail "fc-list does not find $COPY"
 
 # Registered in place: a fresh HOME with Miscellaneous=0.
 rm -rf "$HOME"
@@ -56,6 +58,7 @@ install_first_block
 LINK=$(find "$XDG_DATA_HOME/fonts/registered" -type l 2>/dev/null | head -1)
 [ -n "$LINK" ] || fail "nothing registered: $(ls -laR "$XDG_DATA_HOME" 2>&1)"
 [ "$(readlink "$LINK")" = "$FONT" ] || fail "$LINK points at $(readlink "$LINK")"
-fc-list : family file | grep -F "DejaVu Sans" | grep -qF "$XDG_DATA_HOME/fonts/registered/" \
+FILES=$(fc-list : family file)
+[[ $(grep -F "DejaVu Sans" <<<"$FILES") == *"$XDG_DATA_HOME/fonts/registered/"* ]] \
     || fail "fc-list does not find the registered file: $(fc-list : file | grep -F "$XDG_DATA_HOME")"
 echo PASS
