@@ -14,14 +14,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 namespace {
 
-// The style bar's template, its fields and its boxes.
-constexpr UINT IDD_STYLEBAR = 108;
-constexpr int IDC_TEXT = 1000;
-constexpr int IDC_SIZE = 1004;
-constexpr int IDC_BOLD = 1013;
-constexpr int IDC_ITALIC = 1014;
-constexpr int IDC_UNDERLINE = 1015;
-
 CQoltApp* App() {
     return static_cast<CQoltApp*>(AfxGetApp());
 }

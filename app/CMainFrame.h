@@ -9,6 +9,14 @@
 #include "framework/CFrameWnd.h"
 #include "framework/CRuntimeClass.h"
 
+// The style bar's template, its two fields and its three boxes.
+inline constexpr UINT IDD_STYLEBAR = 108;
+inline constexpr int IDC_TEXT = 1000;
+inline constexpr int IDC_SIZE = 1004;
+inline constexpr int IDC_BOLD = 1013;
+inline constexpr int IDC_ITALIC = 1014;
+inline constexpr int IDC_UNDERLINE = 1015;
+
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 

@@ -175,6 +175,11 @@ void Notify(const QWidget* pControl, WORD nCode) {
                              MAKEWPARAM(static_cast<WORD>(AfxDlgControlID(pControl)), nCode));
 }
 
+QEvent::Type CloseUpEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 // The notifications that come from events rather than signals: a field
 // losing the focus (not to a list or menu it opens), a combo box's list closing.
 class NotificationFilter : public QObject {
@@ -187,10 +192,12 @@ public:
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             Notify(m_pControl, m_nKillFocus);
         } else if (pWatched != m_pControl && event->type() == QEvent::Hide) {
-            // The list's choice becomes the selection after the list hides.
-            QMetaObject::invokeMethod(
-                m_pControl, [pControl = m_pControl] { Notify(pControl, CBN_CLOSEUP); },
-                Qt::QueuedConnection);
+            // The list's choice becomes the selection after the list hides:
+            // the notification comes once that is done.
+            QCoreApplication::postEvent(m_pControl, new QEvent(CloseUpEventType()));
+        } else if (pWatched == m_pControl && event->type() == CloseUpEventType()) {
+            Notify(m_pControl, CBN_CLOSEUP);
+            return true;
         }
         return false;
     }
@@ -396,6 +403,7 @@ LRESULT AfxSendControlMessage(QWidget* pControl, UINT message, WPARAM wParam, LP
             // Adding an item selects none and leaves the field's text alone.
             const int nSelected = pCombo->currentIndex();
             const QString strField = pCombo->currentText();
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam carries the text
             pCombo->addItem(Text(reinterpret_cast<const char*>(lParam)));
             if (nSelected < 0) {
                 pCombo->setCurrentIndex(-1);
@@ -408,12 +416,14 @@ LRESULT AfxSendControlMessage(QWidget* pControl, UINT message, WPARAM wParam, LP
             return pCombo->count();
         case CB_GETCURSEL:
             return pCombo->currentIndex() >= 0 ? pCombo->currentIndex() : CB_ERR;
-        case CB_GETLBTEXT:
+        case CB_GETLBTEXT: {
             if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= pCombo->count())
                 return CB_ERR;
-            *reinterpret_cast<CString*>(lParam) =
-                pCombo->itemText(static_cast<int>(wParam)).toStdString();
-            return static_cast<LRESULT>(reinterpret_cast<CString*>(lParam)->size());
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam carries the string to fill
+            auto* pText = reinterpret_cast<CString*>(lParam);
+            *pText = pCombo->itemText(static_cast<int>(wParam)).toStdString();
+            return static_cast<LRESULT>(pText->size());
+        }
         default:
             return 0;
         }

@@ -27,6 +27,7 @@ public:
     }
 };
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a few static entries
 template <class T> struct CommandEntry {
     UINT nID;
     void (T::*pfn)();

@@ -35,12 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int IDC_TEXT = 1000;
-constexpr int IDC_SIZE = 1004;
-constexpr int IDC_BOLD = 1013;
-constexpr int IDC_ITALIC = 1014;
-constexpr int IDC_UNDERLINE = 1015;
-
 // The settings as each refresh finds them, and how many refreshes came.
 struct Refresh {
     int nFontSize;
@@ -185,8 +179,9 @@ TEST_F(StyleBarTest, TheSizeCommitsAsAtoiReadsItInTenths) {
         EXPECT_TRUE(FocusIn(View()));
         EXPECT_EQ(m_app.m_nFontSize, c.nExpected);
         EXPECT_EQ(m_recorder.m_refreshes.size(), c.bRefresh ? 1u : 0u);
-        if (!m_recorder.m_refreshes.empty())
+        if (!m_recorder.m_refreshes.empty()) {
             EXPECT_EQ(m_recorder.m_refreshes[0].nFontSize, c.nExpected); // stored first
+        }
         // Ignored text stays as typed.
         EXPECT_EQ(Size()->currentText(), c.pszTyped);
         TearDown();
