@@ -21,11 +21,11 @@ const char szWindow[] = "Window";
 // No name: the framework names the application from its string table.
 CQoltApp::CQoltApp() = default;
 
-BOOL CQoltApp::OnCmdMsg(UINT nID) {
+BOOL CQoltApp::OnCmdMsg(UINT nID, int nCode) {
     static const CommandEntry<CQoltApp> messageMap[] = {
         {ID_APP_ABOUT, &CQoltApp::OnAppAbout},
     };
-    return DispatchCommand(this, messageMap, nID) || CWinApp::OnCmdMsg(nID);
+    return DispatchCommand(this, messageMap, nID, nCode) || CWinApp::OnCmdMsg(nID, nCode);
 }
 
 BOOL CQoltApp::InitInstance() {

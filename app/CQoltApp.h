@@ -35,7 +35,7 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    BOOL OnCmdMsg(UINT nID) override;
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override;
 
     void OnAppAbout();
 

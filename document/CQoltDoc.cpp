@@ -47,13 +47,13 @@ CQoltDoc::~CQoltDoc() {
         RemoveFontResourceA(pInfo->m_strPath.c_str());
 }
 
-BOOL CQoltDoc::OnCmdMsg(UINT nID) {
+BOOL CQoltDoc::OnCmdMsg(UINT nID, int nCode) {
     static const CommandEntry<CQoltDoc> messageMap[] = {
         {ID_PREFERENCE, &CQoltDoc::OnPreference},
         {ID_INSTALL, &CQoltDoc::OnInstall},
         {ID_PROPERTY, &CQoltDoc::OnProperty},
     };
-    return DispatchCommand(this, messageMap, nID) || CDocument::OnCmdMsg(nID);
+    return DispatchCommand(this, messageMap, nID, nCode) || CDocument::OnCmdMsg(nID, nCode);
 }
 
 BOOL CQoltDoc::OnNewDocument() {

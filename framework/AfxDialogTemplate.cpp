@@ -11,6 +11,7 @@
 #include "platform/FontMatch.h"
 #include "resources/DialogTable.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +84,13 @@ QWidget* CreateButton(const DialogItemResource& item, const QFont& font, QWidget
                 .arg(nHalf));
         return pGroupBox;
     }
+    if ((kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) && (item.dwStyle & BS_PUSHLIKE) != 0) {
+        // A check box drawn as a button that stays down while it is checked.
+        auto* pButton = new QPushButton(Text(item.pszText), pHost);
+        pButton->setCheckable(true);
+        pButton->setAutoDefault(false);
+        return pButton;
+    }
     if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX)
         return new QCheckBox(Text(item.pszText), pHost);
     auto* pButton = new QPushButton(Text(item.pszText), pHost);
@@ -117,7 +127,19 @@ QWidget* CreateComboBox(const DialogItemResource& item, QWidget* pHost) {
     auto* pCombo = new QComboBox(pHost);
     pCombo->setEditable((item.dwStyle & 0x3) != CBS_DROPDOWNLIST);
     pCombo->setInsertPolicy(QComboBox::NoInsert);
+    // The field keeps what is typed: no completion from the list. The list
+    // keeps the order the items are added in.
+    pCombo->setCompleter(nullptr);
     return pCombo;
+}
+
+// A drop-down's height in the template is the field's with its list open:
+// closed, it is as tall as its font makes it, and the list takes the rest.
+void PlaceComboBox(QComboBox* pCombo, const CRect& rect) {
+    const int nClosed = std::min(pCombo->sizeHint().height(), rect.Height());
+    pCombo->setGeometry(rect.left, rect.top, rect.Width(), nClosed);
+    const int nItem = std::max(1, QFontMetrics(pCombo->font()).height());
+    pCombo->setMaxVisibleItems(std::max(1, (rect.Height() - nClosed) / nItem));
 }
 
 QWidget* CreateProgressBar(QWidget* pHost) {
@@ -175,6 +197,48 @@ protected:
     }
 };
 
+// Sends notification nCode of pControl to the window its notifications go
+// to, if the control still has its window object (not while it goes).
+void Notify(const QWidget* pControl, WORD nCode) {
+    const CWnd* pControlWnd = AfxOwnerOf(pControl);
+    CWnd* pNotify = pControlWnd != nullptr ? pControlWnd->GetParent() : nullptr;
+    if (pNotify != nullptr)
+        pNotify->SendMessage(WM_COMMAND,
+                             MAKEWPARAM(static_cast<WORD>(AfxDlgControlID(pControl)), nCode));
+}
+
+QEvent::Type CloseUpEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// The notifications that come from events rather than signals: a field
+// losing the focus (not to a list or menu it opens), a combo box's list closing.
+class NotificationFilter : public QObject {
+public:
+    NotificationFilter(QWidget* pControl, WORD nKillFocus)
+        : QObject(pControl), m_pControl(pControl), m_nKillFocus(nKillFocus) {}
+
+    bool eventFilter(QObject* pWatched, QEvent* event) override {
+        if (pWatched == m_pControl && event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            Notify(m_pControl, m_nKillFocus);
+        } else if (pWatched != m_pControl && event->type() == QEvent::Hide) {
+            // The list's choice becomes the selection after the list hides:
+            // the notification comes once that is done.
+            QCoreApplication::postEvent(m_pControl, new QEvent(CloseUpEventType()));
+        } else if (pWatched == m_pControl && event->type() == CloseUpEventType()) {
+            Notify(m_pControl, CBN_CLOSEUP);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pControl;
+    WORD m_nKillFocus;
+};
+
 void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
     if (pNotify == nullptr)
         return;
@@ -183,6 +247,12 @@ void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
         QObject::connect(pButton, &QAbstractButton::clicked, pButton, [pNotify, nID] {
             pNotify->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED));
         });
+    } else if (qobject_cast<QLineEdit*>(pControl) != nullptr) {
+        pControl->installEventFilter(new NotificationFilter(pControl, EN_KILLFOCUS));
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pControl)) {
+        auto* pFilter = new NotificationFilter(pControl, CBN_KILLFOCUS);
+        pControl->installEventFilter(pFilter);
+        pCombo->view()->window()->installEventFilter(pFilter);
     }
 }
 
@@ -261,6 +331,8 @@ void AfxCreateDlgControls(const DialogResource& dlg, const AfxDialogFont& font, 
         if (item.controlClass == DialogControlClass::Static &&
             (item.dwStyle & SS_TYPEMASK) == SS_ICON)
             pControl->setGeometry(rect.left, rect.top, kIconSize, kIconSize);
+        else if (auto* pCombo = qobject_cast<QComboBox*>(pControl))
+            PlaceComboBox(pCombo, rect);
         else
             pControl->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
         pControl->setFocusPolicy(FocusPolicy(item));
@@ -275,6 +347,7 @@ void AfxCreateDlgControls(const DialogResource& dlg, const AfxDialogFont& font, 
     // that every click reaches them.
     for (QWidget* pGroupBox : groupBoxes)
         pGroupBox->lower();
+    AfxApplyDialogInit(pHost, dlg.nID);
 }
 
 QWidget* AfxFindDlgControl(const QWidget* pHost, int nID) {
@@ -319,6 +392,96 @@ void AfxFocusFirstTabStop(QWidget* pHost) {
             return;
         }
     }
+}
+
+bool AfxFocusNextTabStop(QWidget* pHost, bool bNext) {
+    QList<QWidget*> stops;
+    int nCurrent = -1;
+    const QWidget* pFocus = pHost->focusWidget();
+    for (QWidget* pControl : Controls(pHost)) {
+        if ((StyleOf(pControl) & WS_TABSTOP) == 0 || !pControl->isEnabled() ||
+            !pControl->isVisible())
+            continue;
+        if (pFocus != nullptr && (pControl == pFocus || pControl->isAncestorOf(pFocus)))
+            nCurrent = static_cast<int>(stops.size());
+        stops.append(pControl);
+    }
+    if (stops.isEmpty())
+        return false;
+    const auto n = static_cast<int>(stops.size());
+    const int nNext = nCurrent < 0 ? (bNext ? 0 : n - 1) : (nCurrent + (bNext ? 1 : n - 1)) % n;
+    stops[nNext]->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void AfxApplyDialogInit(QWidget* pHost, UINT nID) {
+    // The list's messages are numbered as 16-bit windows numbered them.
+    constexpr UINT kAddString16 = 0x0403;
+    const DialogInitResource* pInit = FindDialogInitResource(nID);
+    if (pInit == nullptr)
+        return;
+    for (std::size_t i = 0; i < pInit->nCount; ++i) {
+        const DialogInitEntry& entry = pInit->pEntries[i];
+        QWidget* pControl = AfxFindDlgControl(pHost, entry.nControlID);
+        if (entry.nMessage == kAddString16)
+            AfxSendControlMessage(pControl, CB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(entry.pszData));
+    }
+}
+
+LRESULT AfxSendControlMessage(QWidget* pControl, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* pCombo = qobject_cast<QComboBox*>(pControl)) {
+        switch (message) {
+        case CB_ADDSTRING: {
+            // Adding an item selects none and leaves the field's text alone.
+            const int nSelected = pCombo->currentIndex();
+            const QString strField = pCombo->currentText();
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam carries the text
+            pCombo->addItem(Text(reinterpret_cast<const char*>(lParam)));
+            if (nSelected < 0) {
+                pCombo->setCurrentIndex(-1);
+                if (pCombo->isEditable())
+                    pCombo->setEditText(strField);
+            }
+            return pCombo->count() - 1;
+        }
+        case CB_GETCOUNT:
+            return pCombo->count();
+        case CB_GETCURSEL:
+            return pCombo->currentIndex() >= 0 ? pCombo->currentIndex() : CB_ERR;
+        case CB_GETLBTEXT: {
+            if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= pCombo->count())
+                return CB_ERR;
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam carries the string to fill
+            auto* pText = reinterpret_cast<CString*>(lParam);
+            *pText = pCombo->itemText(static_cast<int>(wParam)).toStdString();
+            return static_cast<LRESULT>(pText->size());
+        }
+        default:
+            return 0;
+        }
+    }
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pControl)) {
+        switch (message) {
+        case BM_GETCHECK:
+            return pButton->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (pButton->isCheckable())
+                pButton->setChecked(wParam != BST_UNCHECKED);
+            return 0;
+        case BM_SETIMAGE:
+            if (wParam == IMAGE_ICON) {
+                // Drawn at its own size in the middle of the button, whatever
+                // lies outside the button cut off.
+                pButton->setIcon(AfxLoadIcon(static_cast<UINT>(lParam)));
+                pButton->setIconSize(QSize(kIconSize, kIconSize));
+            }
+            return 0;
+        default:
+            return 0;
+        }
+    }
+    return 0;
 }
 
 bool AfxHandleDialogKey(CWnd* pDlg, QWidget* pHost, QKeyEvent* event) {

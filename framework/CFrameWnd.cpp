@@ -213,21 +213,21 @@ CDocument* CFrameWnd::GetActiveDocument() const {
     return m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
 }
 
-BOOL CFrameWnd::OnCmdMsg(UINT nID) {
-    if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID))
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode) {
+    if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID, nCode))
         return TRUE;
-    return OnCmdMsgFrameAndApp(nID);
+    return OnCmdMsgFrameAndApp(nID, nCode);
 }
 
-BOOL CFrameWnd::OnCmdMsgFrameAndApp(UINT nID) {
-    if (OnFrameCmdMsg(nID))
+BOOL CFrameWnd::OnCmdMsgFrameAndApp(UINT nID, int nCode) {
+    if (OnFrameCmdMsg(nID, nCode))
         return TRUE;
     CWinApp* pApp = AfxGetApp();
-    return pApp != nullptr ? pApp->OnCmdMsg(nID) : FALSE;
+    return pApp != nullptr ? pApp->OnCmdMsg(nID, nCode) : FALSE;
 }
 
-BOOL CFrameWnd::OnFrameCmdMsg(UINT nID) {
-    if (nID == ID_VIEW_TOOLBAR)
+BOOL CFrameWnd::OnFrameCmdMsg(UINT nID, int nCode) {
+    if (nID == ID_VIEW_TOOLBAR && nCode == CN_COMMAND)
         return OnBarCheck(nID);
     return FALSE;
 }
@@ -269,6 +269,21 @@ void CFrameWnd::OnCommitDataRequest(CSessionManager& manager) {
 
 void CFrameWnd::AddControlBar(UINT nID, CWnd* pBar) {
     m_controlBars.push_back({nID, pBar});
+}
+
+void CFrameWnd::RemoveControlBar(const CWnd* pBar) {
+    std::erase_if(m_controlBars, [pBar](const ControlBar& bar) { return bar.pBar == pBar; });
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const CRect* lpRect) {
+    (void)nDockBarID;
+    (void)lpRect;
+    auto* pFrameWidget = dynamic_cast<AfxFrameWidget*>(m_pWidget);
+    if (pBar == nullptr || pBar->m_pWidget == nullptr || pFrameWidget == nullptr ||
+        (pBar->GetDockStyle() & m_dwDockStyle & CBRS_ALIGN_TOP) == 0)
+        return;
+    pFrameWidget->DockTopBar(pBar->m_pWidget);
+    pBar->ShowWindow(SW_SHOW);
 }
 
 CWnd* CFrameWnd::GetControlBar(UINT nID) const {

@@ -88,11 +88,12 @@ start_qolt() {
     QOLT_PID=$!
 }
 
-# The id of the visible top-level window called exactly NAME, within 30 s.
+# The id of the program's visible top-level window called exactly NAME, within
+# 30 s (--all: both the process and the name must match).
 wait_window() {
     local id=
     for _ in $(seq 300); do
-        id=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name "^$1\$" 2>/dev/null | tail -1) || true
+        id=$(xdotool search --all --onlyvisible --pid "$QOLT_PID" --name "^$1\$" 2>/dev/null | tail -1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$QOLT_PID" 2>/dev/null || return 1
         sleep 0.1
@@ -143,14 +144,42 @@ wait_more_windows() {
     return 1
 }
 
-# Chooses File > Exit from the menu bar of window $1.
-menu_exit() {
+# Chooses an item of a menu of window $1 by their keys: menu_choose W alt+f x
+menu_choose() {
     local before menu
     before=$(visible_windows)
-    send_keys "$1" alt+f
-    wait_more_windows "$before" || fail "the File menu did not open"
+    send_keys "$1" "$2"
+    wait_more_windows "$before" || fail "the menu of $2 did not open"
     menu=$(other_window "$1")
-    send_keys "$menu" x
+    send_keys "$menu" "$3"
+}
+
+# Chooses File > Exit from the menu bar of window $1.
+menu_exit() { menu_choose "$1" alt+f x; }
+
+# The first row of window $1, counted from its top, whose pixels in column $2
+# are white in it and in the row below: the top of the view, whose ground is
+# white. Empty when there is none.
+view_top() { # window x
+    "$GRAB" "$ROOT/column.ppm" "$1" "$2" 0 1 -1 || return 0
+    # A binary PPM: three header lines, then three bytes per pixel. awk reads
+    # to the end, so that no part of the pipe is cut off.
+    tail -n +4 "$ROOT/column.ppm" | od -An -v -tu1 -w3 |
+        awk '{white = ($1 == 255 && $2 == 255 && $3 == 255)}
+             top == "" && white && prev {top = NR - 2}
+             {prev = white}
+             END {if (top != "") print top}'
+}
+
+# Waits up to 10 s for view_top of window $1 in column $2 to differ from $3.
+wait_view_top_not() { # window x old
+    local top
+    for _ in $(seq 100); do
+        top=$(view_top "$1" "$2")
+        [ -n "$top" ] && [ "$top" != "$3" ] && { echo "$top"; return 0; }
+        sleep 0.1
+    done
+    return 1
 }
 
 # Whether fontconfig lists a font file whose path contains $1 (and whose
