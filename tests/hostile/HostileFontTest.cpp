@@ -116,7 +116,7 @@ TEST_F(HostileFontTest, TheWholeSetLaysOutPaintsAndHitsAtEverySize) {
                                   m_pDoc->m_pRects.get() + m_pView->m_nItems);
     };
     const std::vector<CRect> largest = rects();
-    for (const int fontSize : {999990, -999990, INT_MIN}) {
+    for (const int fontSize : {999990, -999990, INT_MAX, INT_MIN}) {
         SCOPED_TRACE("size " + std::to_string(fontSize));
         App().m_nFontSize = fontSize;
         CheckLayout();

@@ -182,6 +182,30 @@ wait_view_top_not() { # window x old
     return 1
 }
 
+# Waits until the 640 x 100 region at row $3 of window $1 is drawn and stays
+# the same; its image is then in $2.
+grab_view_settled() { # window file top
+    local prev="$ROOT/settle.png"
+    rm -f "$prev"
+    for _ in $(seq 50); do
+        "$GRAB" "$2" "$1" 0 "$3" 640 100 || true
+        [ -f "$prev" ] && cmp -s "$prev" "$2" && return 0
+        cp "$2" "$prev" 2>/dev/null || true
+        sleep 0.2
+    done
+    fail "the view did not settle"
+}
+
+# Waits up to 10 s for that region to differ from image $2.
+wait_view_changed() { # window file top
+    for _ in $(seq 100); do
+        "$GRAB" "$ROOT/after.png" "$1" 0 "$3" 640 100 || true
+        cmp -s "$2" "$ROOT/after.png" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Whether fontconfig lists a font file whose path contains $1 (and whose
 # families contain $2, when given). The whole list is read: under pipefail,
 # `fc-list | grep -q` fails on a machine with many fonts, where grep stops at

@@ -13,19 +13,6 @@ FONT=$ROOT/fonts/DejaVuSans.ttf
 mkdir -p "$(dirname "$PROFILE")"
 printf '[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n' >"$PROFILE"
 
-# Waits until the view's region of window $1 is drawn and stays the same;
-# its image is then in $2.
-grab_view_settled() { # window file top
-    local prev="$ROOT/settle.png"
-    for _ in $(seq 50); do
-        "$GRAB" "$2" "$1" 0 "$3" 640 100 || true
-        [ -f "$prev" ] && cmp -s "$prev" "$2" && return 0
-        cp "$2" "$prev" 2>/dev/null || true
-        sleep 0.2
-    done
-    fail "the view did not settle"
-}
-
 start_qolt "$FONT"
 W=$(wait_window Qolt) || fail "no window called Qolt"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
@@ -36,13 +23,7 @@ xdotool mousemove --window "$W" 200 "$BAR_Y" click 1
 send_keys "$W" ctrl+a
 xdotool type "Zebra quiz"
 send_keys "$W" Return
-changed=
-for _ in $(seq 100); do
-    "$GRAB" "$ROOT/after.png" "$W" 0 "$TOP" 640 100 || true
-    cmp -s "$ROOT/before.png" "$ROOT/after.png" || { changed=1; break; }
-    sleep 0.1
-done
-[ -n "$changed" ] || fail "the sample lines did not change"
+wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "the sample lines did not change"
 
 xdotool mousemove --window "$W" 456 "$BAR_Y" click 1
 sleep 0.3
