@@ -143,7 +143,7 @@ void HostileViewTest::CheckLayout() {
     const long long em =
         std::min<long long>(platform::kLargestPixelHeight,
                             std::llabs(static_cast<long long>(App().m_nFontSize)) * 96 / 720);
-    const long long tallest = 4 * 8 * 12 + 8 * std::max(em, 1LL) + 10;
+    const long long tallest = 4LL * 8 * 12 + 8 * std::max(em, 1LL) + 10;
     LONG bottom = 0;
     LONG right = 0;
     for (int i = 0; i < m_pView->m_nItems; ++i) {

@@ -15,7 +15,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
-#include <QObject>
+#include <QTimer>
 
 #include <climits>
 #include <filesystem>
@@ -124,38 +124,25 @@ TEST_F(HostileFontTest, TheWholeSetLaysOutPaintsAndHitsAtEverySize) {
     }
 }
 
-// Asks the view for a paint at every pass of the event loop while it lives, so
-// that the progress dialog's pump draws the records read so far.
-class PaintAtEachPump : public QObject {
-public:
-    explicit PaintAtEachPump(CWnd* pView) : m_pView(pView) { Arm(); }
-    int m_nPumps = 0;
-
-private:
-    void Arm() {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                ++m_nPumps;
-                m_pView->InvalidateRect(nullptr);
-                Arm();
-            },
-            Qt::QueuedConnection);
-    }
-    CWnd* m_pView;
-};
-
 TEST_F(HostileFontTest, TheWholeSetDropsAndEachBlockShowsItsNamesInTheProperties) {
     const std::vector<std::string> paths = Paths();
     // The view's window stands for the main window the progress dialog disables.
     App().m_pMainWnd = m_pView;
     App().m_nDecoration = 0xF;
     {
-        PaintAtEachPump pump(m_pView);
+        // A paint asked for at every pass of the progress dialog's pump draws
+        // the records read so far.
+        QTimer paint;
+        int nPumps = 0;
+        QObject::connect(&paint, &QTimer::timeout, [&] {
+            ++nPumps;
+            m_pView->InvalidateRect(nullptr);
+        });
+        paint.start(0);
         AfxDropFiles drop;
         drop.m_aPaths.assign(paths.begin(), paths.end());
         m_pView->OnDropFiles(&drop);
-        EXPECT_GT(pump.m_nPumps, 0);
+        EXPECT_GT(nPumps, 0);
     }
     App().m_pMainWnd = nullptr;
     ASSERT_EQ(m_pView->m_nItems, static_cast<int>(paths.size()));
