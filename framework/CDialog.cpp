@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -135,18 +136,15 @@ int CDialog::DoModal() {
     if (m_nModalResult == -1) {
         pWidget->setWindowModality(Qt::ApplicationModal);
         if (AfxDialogHandler handler = Handler()) {
-            // Queued: it runs once the modal loop has begun.
-            QMetaObject::invokeMethod(
-                pWidget,
-                [this, handler = std::move(handler)] {
-                    handler(this);
-                    if (m_nModalResult == -1 && m_pWidget != nullptr)
-                        m_pWidget->close();
-                    // A dialog that refuses to close still ends: no one is there to close it.
-                    if (m_nModalResult == -1)
-                        EndDialog(IDCANCEL);
-                },
-                Qt::QueuedConnection);
+            // A zero timer: it runs once the modal loop has begun.
+            QTimer::singleShot(0, pWidget, [this, handler = std::move(handler)] {
+                handler(this);
+                if (m_nModalResult == -1 && m_pWidget != nullptr)
+                    m_pWidget->close();
+                // A dialog that refuses to close still ends: no one is there to close it.
+                if (m_nModalResult == -1)
+                    EndDialog(IDCANCEL);
+            });
         }
         m_bInModalLoop = true;
         pWidget->exec();
