@@ -22,12 +22,7 @@ measure() { # dpi
     top=$(view_top "$W" 5)
     [ -n "$top" ] || fail "no view found at $1 dpi"
     menu_choose "$W" alt+h a
-    for _ in $(seq 100); do
-        about=$(other_window "$W" '^About Qolt...$')
-        [ -n "$about" ] && break
-        sleep 0.1
-    done
-    [ -n "$about" ] || fail "Help > About opened no dialog at $1 dpi"
+    about=$(wait_other "$W" '^About Qolt...$') || fail "Help > About opened no dialog at $1 dpi"
     echo "$top $(geometry_of "$about" | cut -d' ' -f3,4)"
     send_keys "$about" Escape
     sleep 0.5
