@@ -21,13 +21,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QStyleOptionFrame>
+#include <QValidator>
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -123,9 +127,90 @@ QWidget* CreateEdit(const DialogItemResource& item, QWidget* pHost) {
     return pEdit;
 }
 
+// A combo box's edit field that knows how wide its visible text may be and
+// when the user, not the program, changes its text.
+class FieldEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // The width text may take without scrolling: the contents less the
+    // field's own margins on both sides and the caret after the last letter.
+    int VisibleTextWidth() const {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const QMargins margins = textMargins();
+        constexpr int kFieldMargin = 2;
+        return contents.width() - margins.left() - margins.right() - 2 * kFieldMargin - 1;
+    }
+    // While the user's own input is handled (typing, an input method, a
+    // drop, a middle-click paste, the context menu): the text before it.
+    const QString* UserEditBase() const { return m_nUserEdits > 0 ? &m_strBase : nullptr; }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+        case QEvent::ContextMenu: {
+            if (m_nUserEdits++ == 0)
+                m_strBase = text();
+            const bool bResult = QLineEdit::event(event);
+            --m_nUserEdits;
+            return bResult;
+        }
+        default:
+            return QLineEdit::event(event);
+        }
+    }
+    // The menu runs here and now, so that its paste counts as the user's.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        const std::unique_ptr<QMenu> pMenu(createStandardContextMenu());
+        pMenu->exec(event->globalPos());
+    }
+
+private:
+    int m_nUserEdits = 0;
+    QString m_strBase;
+};
+
+// A field that does not scroll sideways takes only what fits its visible
+// width: the user's typing or pasting that would reach past it is refused.
+// Text the program sets is kept whole, and taking letters away always works.
+class FitsWidthValidator : public QValidator {
+public:
+    explicit FitsWidthValidator(FieldEdit* pEdit) : QValidator(pEdit), m_pEdit(pEdit) {}
+
+    State validate(QString& input, int& pos) const override {
+        (void)pos;
+        const QString* pBase = m_pEdit->UserEditBase();
+        if (pBase == nullptr)
+            return Acceptable;
+        const QFontMetrics metrics(m_pEdit->font());
+        const int nBearings =
+            std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+        const int nWidth = metrics.horizontalAdvance(input);
+        if (nWidth + nBearings <= m_pEdit->VisibleTextWidth() ||
+            nWidth <= metrics.horizontalAdvance(*pBase))
+            return Acceptable;
+        return Invalid;
+    }
+
+private:
+    FieldEdit* m_pEdit;
+};
+
 QWidget* CreateComboBox(const DialogItemResource& item, QWidget* pHost) {
     auto* pCombo = new QComboBox(pHost);
     pCombo->setEditable((item.dwStyle & 0x3) != CBS_DROPDOWNLIST);
+    if (pCombo->isEditable()) {
+        auto* pEdit = new FieldEdit(pCombo);
+        pCombo->setLineEdit(pEdit);
+        if ((item.dwStyle & CBS_AUTOHSCROLL) == 0)
+            pEdit->setValidator(new FitsWidthValidator(pEdit));
+    }
     pCombo->setInsertPolicy(QComboBox::NoInsert);
     // The field keeps what is typed: no completion from the list. The list
     // keeps the order the items are added in.

@@ -259,11 +259,11 @@ bool AfxDialogBarWidget::focusNextPrevChild(bool next) {
 void AfxDialogBarWidget::paintEvent(QPaintEvent* event) {
     (void)event;
     QPainter painter(this);
+    // Filled rows rather than lines: a line is centred on its row, which on a
+    // screen of twice the density puts it half a pixel above the row.
     const int y = height() - kBorderBottom;
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawLine(0, y, width() - 1, y);
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawLine(0, y + 1, width() - 1, y + 1);
+    painter.fillRect(0, y, width(), 1, palette().color(QPalette::Dark));
+    painter.fillRect(0, y + 1, width(), 1, palette().color(QPalette::Light));
 }
 
 AfxDialogWidget::AfxDialogWidget(CWnd* pOwner, Qt::WindowFlags flags) : QDialog(nullptr, flags) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: Qolt with a few of the set-up's fonts, on a
-# private Xvfb display with a temporary HOME, grabbed by tools/qolt-grab; then
+# Makes docs/screenshot.png: Qolt with a few of the set-up's fonts and one
+# block marked, on a private Xvfb display with a temporary HOME, grabbed by
+# tools/qolt-grab; then
 # docs/about.png, docs/preference.png and docs/property.png, one per dialog.
 #   tools/screenshot.sh [BUILD-DIR]
 set -euo pipefail
@@ -57,8 +58,6 @@ done
 [ -n "$window" ] || { echo "no window" >&2; exit 1; }
 sleep 1 # the first paint lays every block out
 mkdir -p "$top/docs"
-"$grab" "$top/docs/screenshot.png" "$window"
-echo "wrote $top/docs/screenshot.png"
 
 # The newest visible window of the program other than the frame.
 other_window() {
@@ -99,9 +98,14 @@ grab_dialog() {
     sleep 0.5
     echo "wrote $top/docs/$2.png"
 }
+# The second block marked ("&Install" on its context menu), below the bar.
+choose 60 170 i
+sleep 0.5
+"$grab" "$top/docs/screenshot.png" "$window"
+echo "wrote $top/docs/screenshot.png"
 choose h a
 grab_dialog "About Qolt..." about
 choose v p
 grab_dialog Preference preference
-choose 60 30 p
+choose 60 100 p
 grab_dialog Property property

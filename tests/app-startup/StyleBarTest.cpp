@@ -94,7 +94,8 @@ protected:
     QAbstractButton* Box(int nID) { return qobject_cast<QAbstractButton*>(Control(nID)); }
     QWidget* View() { return Frame()->GetActiveView()->m_pWidget; }
 
-    // Types into a field as a person does: focus, the text replaced.
+    // Puts text in a field as a click and the program's own text setting
+    // would: the focus there, the text replaced whole.
     void Type(QWidget* pField, const QString& text) {
         pField->setFocus(Qt::MouseFocusReason);
         if (auto* pCombo = qobject_cast<QComboBox*>(pField))
@@ -186,6 +187,43 @@ TEST_F(StyleBarTest, TheSizeCommitsAsAtoiReadsItInTenths) {
         EXPECT_EQ(Size()->currentText(), c.pszTyped);
         TearDown();
     }
+}
+
+// The size field does not scroll sideways: typing stops at the last letter
+// that fits, a shorter text can always be typed again, and what the program
+// puts there is kept whole.
+TEST_F(StyleBarTest, TheSizeFieldTakesOnlyWhatFitsItsVisibleWidth) {
+    Start("");
+    Frame()->m_wndStyleBar.SetDlgItemText(IDC_SIZE, "-214748364");
+    EXPECT_EQ(Size()->currentText(), "-214748364");
+    Size()->setFocus(Qt::MouseFocusReason);
+    QLineEdit* pField = Size()->lineEdit();
+    auto typeKeys = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Size(), &press);
+        }
+    };
+    typeKeys("9");
+    EXPECT_EQ(Size()->currentText(), "-214748364"); // too wide already: nothing added
+    PressKey(Qt::Key_Backspace);
+    EXPECT_EQ(Size()->currentText(), "-21474836");
+
+    pField->selectAll();
+    const QString digits = "1234567890123456";
+    typeKeys(digits);
+    const QString taken = Size()->currentText();
+    EXPECT_TRUE(digits.startsWith(taken)) << taken.toStdString();
+    EXPECT_GE(taken.size(), 2);
+    EXPECT_LT(taken.size(), digits.size());
+    // Drawn from the field's left edge: the text never had to scroll.
+    EXPECT_LT(QFontMetrics(pField->font()).horizontalAdvance(taken), pField->width());
+    PressKey(Qt::Key_Backspace);
+    typeKeys("9");
+    const QString retyped = taken.chopped(1) + "9";
+    EXPECT_EQ(Size()->currentText(), retyped);
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(m_app.m_nFontSize, retyped.toInt() * 10);
 }
 
 TEST_F(StyleBarTest, TheTextCommitsAndRefreshesWheneverItsFieldLosesTheFocus) {

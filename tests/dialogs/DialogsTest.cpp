@@ -269,7 +269,7 @@ TEST(AboutDialog, ShowsTheIconAndFourLinesAndEndsWithEnter) {
         bool bIcon = false;
         for (const QLabel* pLabel : d.m_pWidget->findChildren<QLabel*>()) {
             if (!pLabel->pixmap().isNull())
-                bIcon = pLabel->pixmap().size() == QSize(32, 32);
+                bIcon = pLabel->pixmap().size() == QSize(32, 32) * pLabel->devicePixelRatio();
             else
                 lines.push_back(pLabel->text().toStdString());
         }

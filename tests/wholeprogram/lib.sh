@@ -134,6 +134,17 @@ other_window() {
     xdotool search --onlyvisible --pid "$QOLT_PID" --name "${2:-}" 2>/dev/null | grep -vx "$1" | tail -1 || true
 }
 
+# Waits up to 10 s for other_window $1 $2 and prints it; fails when none came.
+wait_other() {
+    local id=
+    for _ in $(seq 100); do
+        id=$(other_window "$1" "$2")
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to $2 tenths of a second (10 s by default) for the program to show
 # more than $1 windows.
 wait_more_windows() {
@@ -219,13 +230,8 @@ fc_lists() { # path-part [family]
 # program ends with exit status 0.
 exit_installing() {
     menu_exit "$1"
-    local box=
-    for _ in $(seq 50); do
-        box=$(other_window "$1" '^Qolt$')
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || fail "no installation question"
+    local box
+    box=$(wait_other "$1" '^Qolt$') || fail "no installation question"
     send_keys "$box" alt+y
     wait_exit
     [ "$RC" = 0 ] || fail "exit status $RC"

@@ -7,15 +7,7 @@ start_qolt
 W=$(wait_window Qolt) || fail "no window called Qolt"
 
 # The program's visible window called $1 other than the frame, within 10 s.
-wait_dialog() {
-    local id=
-    for _ in $(seq 100); do
-        id=$(other_window "$W" "^$1\$")
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+wait_dialog() { wait_other "$W" "^$1\$"; }
 
 # Waits up to 10 s for window $1 to be no longer visible.
 wait_gone() {
