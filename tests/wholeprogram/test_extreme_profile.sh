@@ -1,9 +1,10 @@
 # A profile with every value at a 32-bit extreme at once (largest, smallest,
 # all bits): the program starts with a font, shows a window no larger than the
 # screen, and ends after File > Exit, writing a size the screen can show and
-# the largest sample size the font table draws. Then a sample size typed into
-# the style bar far past that largest is kept as typed, the sample lines are
-# drawn again, and the program still ends at once.
+# the largest sample size the font table draws. Then a large negative sample
+# size typed into the style bar (as much of -99999 as the field's width takes)
+# is kept as typed, the sample lines are drawn again, and the program still
+# ends at once.
 source "$(dirname "$0")/lib.sh"
 start_x
 copy_fonts
@@ -63,5 +64,5 @@ wait_exit
 [ "$RC" = 0 ] || fail "typed: exit status $RC"
 echo "typed: drawn and exited in $((($(date +%s%N) - start) / 1000000)) ms"
 size=$(profile_value Settings FontSize)
-[ "$size" = -999990 ] || fail "typed: FontSize=$size written"
+[[ $size =~ ^-9+0$ ]] || fail "typed: FontSize=$size written"
 echo PASS
