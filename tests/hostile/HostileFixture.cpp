@@ -5,6 +5,7 @@
 #include "platform/FontTable.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
+#include "tests/support/ShowView.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -85,14 +86,7 @@ void HostileViewTest::SetUp() {
     app.m_nMiscellaneous = MISC_COPY_TO_FONT_FOLDER;
     m_pDoc = new CQoltDoc;
     m_pView = new CQoltView;
-    CCreateContext context;
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(m_pView->Create(nullptr, &context));
-    m_pView->m_pWidget->resize(400, 300);
-    m_pView->m_pWidget->show();
-    QApplication::processEvents();
-    m_pView->OnInitialUpdate();
-    QApplication::processEvents();
+    ASSERT_TRUE(ShowView(m_pView, m_pDoc));
 }
 
 void HostileViewTest::TearDown() {

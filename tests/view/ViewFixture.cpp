@@ -5,6 +5,7 @@
 #include "tests/support/FallbackFontWorld.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
+#include "tests/support/ShowView.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -97,14 +98,7 @@ void ViewTest::SetUp() {
 
     m_pDoc = NewDocument();
     m_pView = new CountingView;
-    CCreateContext context;
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(m_pView->Create(nullptr, &context));
-    m_pView->m_pWidget->resize(400, 300);
-    m_pView->m_pWidget->show();
-    QApplication::processEvents();
-    m_pView->OnInitialUpdate();
-    QApplication::processEvents();
+    ASSERT_TRUE(ShowView(m_pView, m_pDoc));
     m_pView->m_calls.clear();
 }
 
