@@ -1,12 +1,15 @@
 #include "CQoltApp.h"
 
 #include "CMainFrame.h"
+#include "dialogs/CAboutDlg.h"
 #include "document/CQoltDoc.h"
 #include "framework/AfxStrings.h"
 #include "framework/AfxWinMain.h"
 #include "framework/CCommandLineInfo.h"
 #include "framework/CSingleDocTemplate.h"
 #include "view/CQoltView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,11 +21,11 @@ const char szWindow[] = "Window";
 // No name: the framework names the application from its string table.
 CQoltApp::CQoltApp() = default;
 
-BOOL CQoltApp::OnCmdMsg(UINT nID) {
+BOOL CQoltApp::OnCmdMsg(UINT nID, int nCode) {
     static const CommandEntry<CQoltApp> messageMap[] = {
         {ID_APP_ABOUT, &CQoltApp::OnAppAbout},
     };
-    return DispatchCommand(this, messageMap, nID) || CWinApp::OnCmdMsg(nID);
+    return DispatchCommand(this, messageMap, nID, nCode) || CWinApp::OnCmdMsg(nID, nCode);
 }
 
 BOOL CQoltApp::InitInstance() {
@@ -63,9 +66,10 @@ int CQoltApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-// The About box is not part of this program yet: the command is taken and
-// does nothing.
-void CQoltApp::OnAppAbout() {}
+void CQoltApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}
 
 void CQoltApp::LoadSettings() {
     Enable3dControls();
@@ -76,7 +80,11 @@ void CQoltApp::LoadSettings() {
     // program shows as its idle prompt.
     const CString strDefaultText = AfxLoadString(AFX_IDS_IDLEMESSAGE);
     m_strText = GetProfileString(szSettings, "Text", strDefaultText.c_str());
-    m_nFontSize = static_cast<int>(GetProfileInt(szSettings, "FontSize", 160));
+    // Bounded to what the font table draws (its largest em at the screen's
+    // usual 96 dots per inch), so that a corrupt profile leaves the style bar
+    // and the layout a size that means something.
+    m_nFontSize = std::clamp(static_cast<int>(GetProfileInt(szSettings, "FontSize", 160)),
+                             -kLargestSampleTenths, kLargestSampleTenths);
     m_nPreferences =
         GetProfileInt(szSettings, "Preferences", PREF_FAMILY_NAME | PREF_COPYRIGHT | PREF_EXAMPLE);
     m_nDecoration = GetProfileInt(szSettings, "Decoration", 0);

@@ -5,6 +5,7 @@
 #include "framework/AfxTypes.h"
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
+#include "platform/FontTable.h"
 
 // m_nPreferences: which lines each item block shows.
 inline constexpr UINT PREF_FAMILY_NAME = 0x01;
@@ -24,13 +25,17 @@ inline constexpr UINT MISC_COPY_TO_FONT_FOLDER = 0x01;
 inline constexpr UINT MISC_V010_COMPATIBLE = 0x02;
 inline constexpr UINT MISC_LEFT_BUTTON = 0x04;
 
+// The largest sample size, in tenths of a point: the font table's largest em
+// at 96 dots per inch (1536 points).
+inline constexpr int kLargestSampleTenths = platform::kLargestPixelHeight * 720 / 96;
+
 class CQoltApp : public CWinApp {
 public:
     CQoltApp();
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    BOOL OnCmdMsg(UINT nID) override;
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override;
 
     void OnAppAbout();
 

@@ -1,6 +1,8 @@
 #include "CQoltDoc.h"
 
 #include "app/CQoltApp.h"
+#include "dialogs/CPreferenceDlg.h"
+#include "dialogs/CPropertyDlg.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/AfxMessages.h"
 #include "framework/CView.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CQoltDoc, CDocument)
 
@@ -44,13 +47,13 @@ CQoltDoc::~CQoltDoc() {
         RemoveFontResourceA(pInfo->m_strPath.c_str());
 }
 
-BOOL CQoltDoc::OnCmdMsg(UINT nID) {
+BOOL CQoltDoc::OnCmdMsg(UINT nID, int nCode) {
     static const CommandEntry<CQoltDoc> messageMap[] = {
         {ID_PREFERENCE, &CQoltDoc::OnPreference},
         {ID_INSTALL, &CQoltDoc::OnInstall},
         {ID_PROPERTY, &CQoltDoc::OnProperty},
     };
-    return DispatchCommand(this, messageMap, nID) || CDocument::OnCmdMsg(nID);
+    return DispatchCommand(this, messageMap, nID, nCode) || CDocument::OnCmdMsg(nID, nCode);
 }
 
 BOOL CQoltDoc::OnNewDocument() {
@@ -195,13 +198,61 @@ void CQoltDoc::OnInstall() {
         pView->InvalidateRect(nullptr, TRUE);
 }
 
-// The Preference dialog is not part of this program yet: the command is taken
-// and does nothing.
-void CQoltDoc::OnPreference() {}
+namespace {
 
-// The Property dialog is not part of this program yet: the command is taken
-// and does nothing.
-void CQoltDoc::OnProperty() {}
+// The Preference dialog's boxes: member, the settings word and its bit.
+struct PreferenceBox {
+    BOOL CPreferenceDlg::*pMember;
+    UINT CQoltApp::*pWord;
+    UINT nBit;
+};
+const PreferenceBox g_preferenceBoxes[] = {
+    {&CPreferenceDlg::m_bShowCopyright, &CQoltApp::m_nPreferences, PREF_COPYRIGHT},
+    {&CPreferenceDlg::m_bLeftButton, &CQoltApp::m_nMiscellaneous, MISC_LEFT_BUTTON},
+    {&CPreferenceDlg::m_bShowExample, &CQoltApp::m_nPreferences, PREF_EXAMPLE},
+    {&CPreferenceDlg::m_bShowFamilyName, &CQoltApp::m_nPreferences, PREF_FAMILY_NAME},
+    {&CPreferenceDlg::m_bShowTrademark, &CQoltApp::m_nPreferences, PREF_TRADEMARK},
+    {&CPreferenceDlg::m_bV010Compatible, &CQoltApp::m_nMiscellaneous, MISC_V010_COMPATIBLE},
+    {&CPreferenceDlg::m_bShowVersion, &CQoltApp::m_nPreferences, PREF_VERSION},
+    {&CPreferenceDlg::m_bCopyToFontFolder, &CQoltApp::m_nMiscellaneous, MISC_COPY_TO_FONT_FOLDER},
+};
+
+} // namespace
+
+// The eight boxes from both words; on OK both words are rebuilt from the
+// boxes alone, so any other bit in them is cleared, and every view refreshes.
+void CQoltDoc::OnPreference() {
+    auto* pApp = static_cast<CQoltApp*>(AfxGetApp());
+    CPreferenceDlg dlg;
+    for (const PreferenceBox& box : g_preferenceBoxes)
+        dlg.*box.pMember = (pApp->*box.pWord & box.nBit) != 0 ? 1 : 0;
+    if (dlg.DoModal() != IDOK)
+        return;
+    pApp->m_nPreferences = 0;
+    pApp->m_nMiscellaneous = 0;
+    for (const PreferenceBox& box : g_preferenceBoxes) {
+        if (dlg.*box.pMember != 0)
+            pApp->*box.pWord |= box.nBit;
+    }
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+// The eight standard name strings of the current item; the dialog changes
+// nothing. A current item outside the set has no record to show: nothing opens.
+void CQoltDoc::OnProperty() {
+    const CTTFInfo* pInfo = Record(m_nCurrent);
+    if (pInfo == nullptr)
+        return;
+    CPropertyDlg dlg;
+    CString* const members[] = {
+        &dlg.m_strCopyright, &dlg.m_strFamilyName, &dlg.m_strSubfamilyName,  &dlg.m_strUniqueID,
+        &dlg.m_strFullName,  &dlg.m_strVersion,    &dlg.m_strPostScriptName, &dlg.m_strTrademark,
+    };
+    const std::size_t n = std::min(pInfo->m_aNames.size(), std::size(members));
+    for (std::size_t i = 0; i < n; ++i)
+        *members[i] = pInfo->m_aNames[i];
+    dlg.DoModal();
+}
 
 BOOL CQoltDoc::SaveModified() {
     ResetFonts(0);

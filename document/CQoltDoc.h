@@ -52,7 +52,7 @@ public:
 
     BOOL OnNewDocument() override;
     BOOL SaveModified() override;
-    BOOL OnCmdMsg(UINT nID) override;
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override;
 
     void OnPreference();
     void OnInstall();

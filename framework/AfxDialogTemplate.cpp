@@ -11,6 +11,7 @@
 #include "platform/FontMatch.h"
 #include "resources/DialogTable.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +21,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcutEvent>
+#include <QStyleOptionFrame>
+#include <QValidator>
 #include <QVariant>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -65,10 +73,28 @@ QPixmap IconPixmap(UINT nID) {
     return pixmap;
 }
 
-QWidget* CreateButton(const DialogItemResource& item, QWidget* pHost) {
+QWidget* CreateButton(const DialogItemResource& item, const QFont& font, QWidget* pHost) {
     const DWORD kind = item.dwStyle & BS_TYPEMASK;
-    if (kind == BS_GROUPBOX)
-        return new QGroupBox(Text(item.pszText), pHost);
+    if (kind == BS_GROUPBOX) {
+        // The title sits on the frame's top line, which runs through the
+        // middle of the title's text.
+        auto* pGroupBox = new QGroupBox(Text(item.pszText), pHost);
+        const int nHalf = QFontMetrics(font).height() / 2;
+        pGroupBox->setStyleSheet(
+            QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+                           "QGroupBox::title { subcontrol-origin: margin; left: %2px;"
+                           " top: 0px; padding: 0px 2px; background-color: palette(window); }")
+                .arg(nHalf)
+                .arg(nHalf));
+        return pGroupBox;
+    }
+    if ((kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) && (item.dwStyle & BS_PUSHLIKE) != 0) {
+        // A check box drawn as a button that stays down while it is checked.
+        auto* pButton = new QPushButton(Text(item.pszText), pHost);
+        pButton->setCheckable(true);
+        pButton->setAutoDefault(false);
+        return pButton;
+    }
     if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX)
         return new QCheckBox(Text(item.pszText), pHost);
     auto* pButton = new QPushButton(Text(item.pszText), pHost);
@@ -101,11 +127,104 @@ QWidget* CreateEdit(const DialogItemResource& item, QWidget* pHost) {
     return pEdit;
 }
 
+// A combo box's edit field that knows how wide its visible text may be and
+// when the user, not the program, changes its text.
+class FieldEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // The width text may take without scrolling: the contents less the
+    // field's own margins on both sides and the caret after the last letter.
+    int VisibleTextWidth() const {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const QMargins margins = textMargins();
+        constexpr int kFieldMargin = 2;
+        return contents.width() - margins.left() - margins.right() - 2 * kFieldMargin - 1;
+    }
+    // While the user's own input is handled (typing, an input method, a
+    // drop, a middle-click paste, the context menu): the text before it.
+    const QString* UserEditBase() const { return m_nUserEdits > 0 ? &m_strBase : nullptr; }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+        case QEvent::ContextMenu: {
+            if (m_nUserEdits++ == 0)
+                m_strBase = text();
+            const bool bResult = QLineEdit::event(event);
+            --m_nUserEdits;
+            return bResult;
+        }
+        default:
+            return QLineEdit::event(event);
+        }
+    }
+    // The menu runs here and now, so that its paste counts as the user's.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        const std::unique_ptr<QMenu> pMenu(createStandardContextMenu());
+        pMenu->exec(event->globalPos());
+    }
+
+private:
+    int m_nUserEdits = 0;
+    QString m_strBase;
+};
+
+// A field that does not scroll sideways takes only what fits its visible
+// width: the user's typing or pasting that would reach past it is refused.
+// Text the program sets is kept whole, and taking letters away always works.
+class FitsWidthValidator : public QValidator {
+public:
+    explicit FitsWidthValidator(FieldEdit* pEdit) : QValidator(pEdit), m_pEdit(pEdit) {}
+
+    State validate(QString& input, int& pos) const override {
+        (void)pos;
+        const QString* pBase = m_pEdit->UserEditBase();
+        if (pBase == nullptr)
+            return Acceptable;
+        const QFontMetrics metrics(m_pEdit->font());
+        const int nBearings =
+            std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+        const int nWidth = metrics.horizontalAdvance(input);
+        if (nWidth + nBearings <= m_pEdit->VisibleTextWidth() ||
+            nWidth <= metrics.horizontalAdvance(*pBase))
+            return Acceptable;
+        return Invalid;
+    }
+
+private:
+    FieldEdit* m_pEdit;
+};
+
 QWidget* CreateComboBox(const DialogItemResource& item, QWidget* pHost) {
     auto* pCombo = new QComboBox(pHost);
     pCombo->setEditable((item.dwStyle & 0x3) != CBS_DROPDOWNLIST);
+    if (pCombo->isEditable()) {
+        auto* pEdit = new FieldEdit(pCombo);
+        pCombo->setLineEdit(pEdit);
+        if ((item.dwStyle & CBS_AUTOHSCROLL) == 0)
+            pEdit->setValidator(new FitsWidthValidator(pEdit));
+    }
     pCombo->setInsertPolicy(QComboBox::NoInsert);
+    // The field keeps what is typed: no completion from the list. The list
+    // keeps the order the items are added in.
+    pCombo->setCompleter(nullptr);
     return pCombo;
+}
+
+// A drop-down's height in the template is the field's with its list open:
+// closed, it is as tall as its font makes it, and the list takes the rest.
+void PlaceComboBox(QComboBox* pCombo, const CRect& rect) {
+    const int nClosed = std::min(pCombo->sizeHint().height(), rect.Height());
+    pCombo->setGeometry(rect.left, rect.top, rect.Width(), nClosed);
+    const int nItem = std::max(1, QFontMetrics(pCombo->font()).height());
+    pCombo->setMaxVisibleItems(std::max(1, (rect.Height() - nClosed) / nItem));
 }
 
 QWidget* CreateProgressBar(QWidget* pHost) {
@@ -116,10 +235,10 @@ QWidget* CreateProgressBar(QWidget* pHost) {
     return pBar;
 }
 
-QWidget* CreateControl(const DialogItemResource& item, QWidget* pHost) {
+QWidget* CreateControl(const DialogItemResource& item, const QFont& font, QWidget* pHost) {
     switch (item.controlClass) {
     case DialogControlClass::Button:
-        return CreateButton(item, pHost);
+        return CreateButton(item, font, pHost);
     case DialogControlClass::Edit:
         return CreateEdit(item, pHost);
     case DialogControlClass::Static:
@@ -143,13 +262,82 @@ Qt::FocusPolicy FocusPolicy(const DialogItemResource& item) {
     return (item.dwStyle & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
+// A button's mnemonic clicks it at once, as the dialog manager does (the
+// toolkit's own click comes a moment later, after an Enter typed right after
+// it could have ended the dialog). An ambiguous mnemonic only moves the focus.
+class MnemonicClick : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() != QEvent::Shortcut)
+            return false;
+        auto* pButton = static_cast<QAbstractButton*>(pObject);
+        if (static_cast<QShortcutEvent*>(pEvent)->isAmbiguous() || !pButton->isEnabled())
+            return false;
+        pButton->setFocus(Qt::ShortcutFocusReason);
+        pButton->click();
+        return true;
+    }
+};
+
+// Sends notification nCode of pControl to the window its notifications go
+// to, if the control still has its window object (not while it goes).
+void Notify(const QWidget* pControl, WORD nCode) {
+    const CWnd* pControlWnd = AfxOwnerOf(pControl);
+    CWnd* pNotify = pControlWnd != nullptr ? pControlWnd->GetParent() : nullptr;
+    if (pNotify != nullptr)
+        pNotify->SendMessage(WM_COMMAND,
+                             MAKEWPARAM(static_cast<WORD>(AfxDlgControlID(pControl)), nCode));
+}
+
+QEvent::Type CloseUpEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// The notifications that come from events rather than signals: a field
+// losing the focus (not to a list or menu it opens), a combo box's list closing.
+class NotificationFilter : public QObject {
+public:
+    NotificationFilter(QWidget* pControl, WORD nKillFocus)
+        : QObject(pControl), m_pControl(pControl), m_nKillFocus(nKillFocus) {}
+
+    bool eventFilter(QObject* pWatched, QEvent* event) override {
+        if (pWatched == m_pControl && event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            Notify(m_pControl, m_nKillFocus);
+        } else if (pWatched != m_pControl && event->type() == QEvent::Hide) {
+            // The list's choice becomes the selection after the list hides:
+            // the notification comes once that is done.
+            QCoreApplication::postEvent(m_pControl, new QEvent(CloseUpEventType()));
+        } else if (pWatched == m_pControl && event->type() == CloseUpEventType()) {
+            Notify(m_pControl, CBN_CLOSEUP);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pControl;
+    WORD m_nKillFocus;
+};
+
 void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
     if (pNotify == nullptr)
         return;
     if (auto* pButton = qobject_cast<QAbstractButton*>(pControl)) {
+        pButton->installEventFilter(new MnemonicClick(pButton));
         QObject::connect(pButton, &QAbstractButton::clicked, pButton, [pNotify, nID] {
             pNotify->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED));
         });
+    } else if (qobject_cast<QLineEdit*>(pControl) != nullptr) {
+        pControl->installEventFilter(new NotificationFilter(pControl, EN_KILLFOCUS));
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pControl)) {
+        auto* pFilter = new NotificationFilter(pControl, CBN_KILLFOCUS);
+        pControl->installEventFilter(pFilter);
+        pCombo->view()->window()->installEventFilter(pFilter);
     }
 }
 
@@ -217,7 +405,7 @@ void AfxCreateDlgControls(const DialogResource& dlg, const AfxDialogFont& font, 
     QList<QWidget*> groupBoxes;
     for (std::size_t i = 0; i < dlg.nItems; ++i) {
         const DialogItemResource& item = dlg.pItems[i];
-        QWidget* pControl = CreateControl(item, pHost);
+        QWidget* pControl = CreateControl(item, qfont, pHost);
         if (pControl == nullptr)
             continue;
         pControl->setFont(qfont);
@@ -228,6 +416,8 @@ void AfxCreateDlgControls(const DialogResource& dlg, const AfxDialogFont& font, 
         if (item.controlClass == DialogControlClass::Static &&
             (item.dwStyle & SS_TYPEMASK) == SS_ICON)
             pControl->setGeometry(rect.left, rect.top, kIconSize, kIconSize);
+        else if (auto* pCombo = qobject_cast<QComboBox*>(pControl))
+            PlaceComboBox(pCombo, rect);
         else
             pControl->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
         pControl->setFocusPolicy(FocusPolicy(item));
@@ -242,6 +432,7 @@ void AfxCreateDlgControls(const DialogResource& dlg, const AfxDialogFont& font, 
     // that every click reaches them.
     for (QWidget* pGroupBox : groupBoxes)
         pGroupBox->lower();
+    AfxApplyDialogInit(pHost, dlg.nID);
 }
 
 QWidget* AfxFindDlgControl(const QWidget* pHost, int nID) {
@@ -286,6 +477,96 @@ void AfxFocusFirstTabStop(QWidget* pHost) {
             return;
         }
     }
+}
+
+bool AfxFocusNextTabStop(QWidget* pHost, bool bNext) {
+    QList<QWidget*> stops;
+    int nCurrent = -1;
+    const QWidget* pFocus = pHost->focusWidget();
+    for (QWidget* pControl : Controls(pHost)) {
+        if ((StyleOf(pControl) & WS_TABSTOP) == 0 || !pControl->isEnabled() ||
+            !pControl->isVisible())
+            continue;
+        if (pFocus != nullptr && (pControl == pFocus || pControl->isAncestorOf(pFocus)))
+            nCurrent = static_cast<int>(stops.size());
+        stops.append(pControl);
+    }
+    if (stops.isEmpty())
+        return false;
+    const auto n = static_cast<int>(stops.size());
+    const int nNext = nCurrent < 0 ? (bNext ? 0 : n - 1) : (nCurrent + (bNext ? 1 : n - 1)) % n;
+    stops[nNext]->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void AfxApplyDialogInit(QWidget* pHost, UINT nID) {
+    // The list's messages are numbered as 16-bit windows numbered them.
+    constexpr UINT kAddString16 = 0x0403;
+    const DialogInitResource* pInit = FindDialogInitResource(nID);
+    if (pInit == nullptr)
+        return;
+    for (std::size_t i = 0; i < pInit->nCount; ++i) {
+        const DialogInitEntry& entry = pInit->pEntries[i];
+        QWidget* pControl = AfxFindDlgControl(pHost, entry.nControlID);
+        if (entry.nMessage == kAddString16)
+            AfxSendControlMessage(pControl, CB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(entry.pszData));
+    }
+}
+
+LRESULT AfxSendControlMessage(QWidget* pControl, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* pCombo = qobject_cast<QComboBox*>(pControl)) {
+        switch (message) {
+        case CB_ADDSTRING: {
+            // Adding an item selects none and leaves the field's text alone.
+            const int nSelected = pCombo->currentIndex();
+            const QString strField = pCombo->currentText();
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam carries the text
+            pCombo->addItem(Text(reinterpret_cast<const char*>(lParam)));
+            if (nSelected < 0) {
+                pCombo->setCurrentIndex(-1);
+                if (pCombo->isEditable())
+                    pCombo->setEditText(strField);
+            }
+            return pCombo->count() - 1;
+        }
+        case CB_GETCOUNT:
+            return pCombo->count();
+        case CB_GETCURSEL:
+            return pCombo->currentIndex() >= 0 ? pCombo->currentIndex() : CB_ERR;
+        case CB_GETLBTEXT: {
+            if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= pCombo->count())
+                return CB_ERR;
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam carries the string to fill
+            auto* pText = reinterpret_cast<CString*>(lParam);
+            *pText = pCombo->itemText(static_cast<int>(wParam)).toStdString();
+            return static_cast<LRESULT>(pText->size());
+        }
+        default:
+            return 0;
+        }
+    }
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pControl)) {
+        switch (message) {
+        case BM_GETCHECK:
+            return pButton->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (pButton->isCheckable())
+                pButton->setChecked(wParam != BST_UNCHECKED);
+            return 0;
+        case BM_SETIMAGE:
+            if (wParam == IMAGE_ICON) {
+                // Drawn at its own size in the middle of the button, whatever
+                // lies outside the button cut off.
+                pButton->setIcon(AfxLoadIcon(static_cast<UINT>(lParam)));
+                pButton->setIconSize(QSize(kIconSize, kIconSize));
+            }
+            return 0;
+        default:
+            return 0;
+        }
+    }
+    return 0;
 }
 
 bool AfxHandleDialogKey(CWnd* pDlg, QWidget* pHost, QKeyEvent* event) {

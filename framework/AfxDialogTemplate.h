@@ -50,6 +50,15 @@ BOOL AfxTakeDlgControl(QWidget* pHost, int nID, CWnd* pWnd, CWnd* pParent);
 void AfxReleaseDlgControls(QWidget* pHost);
 // Gives the focus to pHost's first enabled, visible control with WS_TABSTOP.
 void AfxFocusFirstTabStop(QWidget* pHost);
+// Moves the focus to the next (or previous) such control after the one that
+// has it, round from the last to the first; FALSE when pHost has none.
+bool AfxFocusNextTabStop(QWidget* pHost, bool bNext);
+// The dialog-init list of template nID (its messages, in order) sent to
+// pHost's controls.
+void AfxApplyDialogInit(QWidget* pHost, UINT nID);
+// A control message (BM_, CB_) to a template control; 0 for a message the
+// control does not know.
+LRESULT AfxSendControlMessage(QWidget* pControl, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The dialog manager's keys for a host of template controls: Enter sends the
 // command of the focused push button, else of the default button (the

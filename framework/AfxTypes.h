@@ -15,6 +15,9 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
+// An icon resource as windows take it (CWinApp::LoadIcon); null is none.
+enum class HICON : LPARAM {};
+
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWindow>
 
@@ -186,6 +187,19 @@ void AfxViewWidget::scrollContentsBy(int dx, int dy) {
 
 AfxFrameWidget::AfxFrameWidget(CWnd* pOwner, QWidget* pParent) : QMainWindow(pParent) {
     AfxSetOwner(this, pOwner);
+    auto* pClient = new QWidget(this);
+    m_pClientLayout = new QVBoxLayout(pClient);
+    m_pClientLayout->setContentsMargins(0, 0, 0, 0);
+    m_pClientLayout->setSpacing(0);
+    setCentralWidget(pClient);
+}
+
+void AfxFrameWidget::SetViewWidget(QWidget* pView) {
+    m_pClientLayout->addWidget(pView, 1);
+}
+
+void AfxFrameWidget::DockTopBar(QWidget* pBar) {
+    m_pClientLayout->insertWidget(m_nTopBars++, pBar, 0);
 }
 
 AfxFrameWidget::~AfxFrameWidget() {
@@ -220,6 +234,36 @@ bool AfxFrameWidget::event(QEvent* event) {
         }
     }
     return bResult;
+}
+
+AfxDialogBarWidget::AfxDialogBarWidget(CWnd* pOwner, QWidget* pParent) : QWidget(pParent) {
+    AfxSetOwner(this, pOwner);
+    // A dialog's face colour behind the controls.
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+}
+
+AfxDialogBarWidget::~AfxDialogBarWidget() {
+    AfxDetachWidgetTree(this, true);
+}
+
+void AfxDialogBarWidget::keyPressEvent(QKeyEvent* event) {
+    if (!AfxHandleDialogKey(AfxOwnerOf(this), this, event))
+        QWidget::keyPressEvent(event);
+}
+
+bool AfxDialogBarWidget::focusNextPrevChild(bool next) {
+    return AfxFocusNextTabStop(this, next);
+}
+
+void AfxDialogBarWidget::paintEvent(QPaintEvent* event) {
+    (void)event;
+    QPainter painter(this);
+    // Filled rows rather than lines: a line is centred on its row, which on a
+    // screen of twice the density puts it half a pixel above the row.
+    const int y = height() - kBorderBottom;
+    painter.fillRect(0, y, width(), 1, palette().color(QPalette::Dark));
+    painter.fillRect(0, y + 1, width(), 1, palette().color(QPalette::Light));
 }
 
 AfxDialogWidget::AfxDialogWidget(CWnd* pOwner, Qt::WindowFlags flags) : QDialog(nullptr, flags) {

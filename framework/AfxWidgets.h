@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QSize>
 
+class QVBoxLayout;
+
 class CWnd;
 class CFrameWnd;
 
@@ -44,6 +46,12 @@ public:
     AfxFrameWidget(CWnd* pOwner, QWidget* pParent);
     ~AfxFrameWidget() override;
 
+    // The client area below the menu bar: the control bars docked along the
+    // top edge, in the order they were docked, then the view, which takes
+    // what they leave. A hidden bar takes no room.
+    void SetViewWidget(QWidget* pView);
+    void DockTopBar(QWidget* pBar);
+
     // The outer size the frame was created with. A window manager adds its
     // decoration only once the window is shown; the first time it does, the
     // inner size is corrected once so that the outer size is this one.
@@ -55,6 +63,26 @@ protected:
 
 private:
     QSize m_sizeWanted;
+    QVBoxLayout* m_pClientLayout = nullptr;
+    int m_nTopBars = 0;
+};
+
+// A control bar's window built from a dialog template: its controls, a border
+// along its bottom edge, and the dialog manager's keys among its controls
+// (Enter the default button's command, Escape IDCANCEL, Tab from control to
+// control, round within the bar).
+class AfxDialogBarWidget : public QWidget {
+public:
+    AfxDialogBarWidget(CWnd* pOwner, QWidget* pParent);
+    ~AfxDialogBarWidget() override;
+
+    // The border's height below the template's client area.
+    static constexpr int kBorderBottom = 2;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A dialog's window, modal or modeless. Keys and the close request go to the

@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -30,6 +31,23 @@ void FillFrame(QPainter& p, int left, int top, int right, int bottom, const QBru
         if (right - 1 > left)
             p.fillRect(ToQRect(right - 1, top + 1, right, bottom - 1), brush);
     }
+}
+
+// What a measure reports, bounded so that the layout's sums stay far inside
+// 32-bit coordinates whatever a font file claims. A line is at most 8 ems
+// tall: the tallest genuine fonts (mathematical ones) reach about 4.5. With
+// the sample em at most 2048 pixels, a block (four information lines, the
+// sample line and its gap) stays below 17,500 pixels, so 100,000 blocks sum
+// to less than 2^31. A line is at most 2^24 pixels wide (thousands of
+// screens), so a block's right edge plus the scroll view's margins, the
+// highlight and a scrolled mouse point stay in range too.
+constexpr long long kTallestLineEms = 8;
+constexpr int kWidestLine = 1 << 24;
+
+CSize BoundedExtent(const platform::FontFace& font, const platform::TextSize& size) {
+    const long long tallest = kTallestLineEms * font.PixelHeight();
+    return CSize(std::clamp(size.cx, 0, kWidestLine),
+                 static_cast<LONG>(std::clamp<long long>(size.cy, 0, tallest)));
 }
 
 } // namespace
@@ -121,15 +139,21 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     if (m_pPainter == nullptr || !m_pPainter->isActive())
         return FALSE;
     const platform::FontFace& font = Font();
-    const platform::TextSize size = font.Measure(str);
+    const CSize size = BoundedExtent(font, font.Measure(str));
     QPainter& p = *m_pPainter;
     if (!m_bVisibleKnown) {
         m_rcVisible = platform::VisibleRect(p);
         m_bVisibleKnown = true;
     }
+    // Built from its corners in 64 bits: a cell far off to the right ends
+    // beyond what an int holds.
+    const auto clampInt = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    };
+    const QRect cell(QPoint(x, y), QPoint(clampInt(static_cast<long long>(x) + size.cx - 1),
+                                          clampInt(static_cast<long long>(y) + size.cy - 1)));
     // Opaque background in the default white, then the text in black; a line
     // outside the painter's area is only measured.
-    const QRect cell(x, y, size.cx, size.cy);
     if (cell.intersects(m_rcVisible)) {
         p.save();
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -143,15 +167,15 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
 BOOL CDC::GetTextExtentPoint(const char* lpszString, int nCount, CSize* lpSize) const {
     if (lpSize == nullptr || nCount < 0 || (lpszString == nullptr && nCount > 0))
         return FALSE;
-    const platform::TextSize size =
-        Font().Measure(std::string_view(lpszString == nullptr ? "" : lpszString, nCount));
-    *lpSize = CSize(size.cx, size.cy);
+    const platform::FontFace& font = Font();
+    *lpSize = BoundedExtent(
+        font, font.Measure(std::string_view(lpszString == nullptr ? "" : lpszString, nCount)));
     return TRUE;
 }
 
 CSize CDC::GetTextExtent(const CString& str) const {
-    const platform::TextSize size = Font().Measure(str);
-    return CSize(size.cx, size.cy);
+    const platform::FontFace& font = Font();
+    return BoundedExtent(font, font.Measure(str));
 }
 
 const platform::FontFace& CDC::Font() const {

@@ -55,6 +55,7 @@ public:
 
     // Text with its top-left corner at (x, y), in the selected font.
     BOOL TextOut(int x, int y, const CString& str);
+    // Measures are bounded: at most 8 ems tall, 2^24 pixels wide.
     BOOL GetTextExtentPoint(const char* lpszString, int nCount, CSize* lpSize) const;
     CSize GetTextExtent(const CString& str) const;
 

@@ -136,6 +136,7 @@ int CDialog::DoModal() {
     if (m_nModalResult == -1) {
         pWidget->setWindowModality(Qt::ApplicationModal);
         if (AfxDialogHandler handler = Handler()) {
+            // A zero timer: it runs once the modal loop has begun.
             QTimer::singleShot(0, pWidget, [this, handler = std::move(handler)] {
                 handler(this);
                 if (m_nModalResult == -1 && m_pWidget != nullptr)
@@ -150,6 +151,10 @@ int CDialog::DoModal() {
         m_bInModalLoop = false;
     }
     const int nResult = m_nModalResult;
+    // The owner takes the keyboard again, as it had it before the dialog
+    // (also where no window manager gives it back).
+    if (CWnd* pOwner = GetSafeOwner(m_pParentWnd); pOwner != nullptr && pOwner->m_pWidget)
+        pOwner->m_pWidget->window()->activateWindow();
     DestroyWindow();
     return nResult;
 }

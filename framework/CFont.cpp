@@ -4,12 +4,14 @@
 #include "CWnd.h"
 
 #include "platform/FontFace.h"
+#include "platform/FontTable.h"
 #include "platform/MeasureAhead.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -28,10 +30,12 @@ int ScreenDpiY() {
 
 // Tenths of a point to the em height in pixels, LOGPIXELSY x tenths / 720
 // truncated, as the class library converts them (16 points at 96 dpi are 21
-// pixels, not 21.33 rounded); a height of 0 asks for 9 points.
+// pixels, not 21.33 rounded); a height of 0 asks for 9 points. Whatever the
+// size (a typed one, a corrupt profile's), the font table is asked for no
+// more than its largest em, worked out in 64 bits so nothing wraps first.
 int PixelsFromTenths(LONG tenths, int dpiY) {
     const long long t = tenths == 0 ? 90 : std::llabs(static_cast<long long>(tenths));
-    return static_cast<int>(t * dpiY / 720);
+    return static_cast<int>(std::min<long long>(t * dpiY / 720, platform::kLargestPixelHeight));
 }
 
 // The font a LOGFONT asks for on a device of dpiY dots per inch.

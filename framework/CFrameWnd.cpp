@@ -13,14 +13,42 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
 // The window system chooses this coordinate.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000U);
+
+// What the screens together can show; a frame is never made larger: a stored
+// size of two billion pixels would otherwise make a 32767-pixel window that
+// costs gigabytes and seconds at every paint.
+QSize ScreensSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->virtualSize().expandedTo(QSize(0, 0)) : QSize(0, 0);
+}
+
+QSize BoundedToScreens(int cx, int cy) {
+    const QSize screens = ScreensSize();
+    return QSize(std::clamp(cx, 0, screens.width()), std::clamp(cy, 0, screens.height()));
+}
+
+// A position off the screens is used as asked, unless a window there (as
+// large as the screens, with a frame's margin) would end beyond the largest
+// coordinate: the toolkit's rectangles would overflow. Such a position moves
+// back just that far.
+QPoint BoundedPosition(int x, int y) {
+    constexpr int kFrameMargin = 1 << 16;
+    const QSize screens = ScreensSize();
+    return QPoint(std::min(x, INT_MAX - kFrameMargin - screens.width()),
+                  std::min(y, INT_MAX - kFrameMargin - screens.height()));
+}
 
 #ifndef QT_NO_SESSIONMANAGER
 class QtSessionManager final : public CSessionManager {
@@ -62,12 +90,13 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     pWidget->setWindowTitle(QString::fromStdString(cs.lpszName));
     if (const QIcon icon = AfxLoadIcon(nIDResource); !icon.isNull())
         pWidget->setWindowIcon(icon);
-    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
-        pWidget->move(cs.x, cs.y);
     if (cs.cx != CW_USEDEFAULT && cs.cy != CW_USEDEFAULT) {
-        pWidget->resize(cs.cx, cs.cy);
-        pWidget->SetWantedOuterSize(QSize(cs.cx, cs.cy));
+        const QSize size = BoundedToScreens(cs.cx, cs.cy);
+        pWidget->resize(size);
+        pWidget->SetWantedOuterSize(size);
     }
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
+        pWidget->move(BoundedPosition(cs.x, cs.y));
 
     if (m_menu.LoadMenu(nIDResource)) {
         for (const CMenu::Item& item : m_menu.Items()) {
@@ -184,21 +213,21 @@ CDocument* CFrameWnd::GetActiveDocument() const {
     return m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
 }
 
-BOOL CFrameWnd::OnCmdMsg(UINT nID) {
-    if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID))
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode) {
+    if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID, nCode))
         return TRUE;
-    return OnCmdMsgFrameAndApp(nID);
+    return OnCmdMsgFrameAndApp(nID, nCode);
 }
 
-BOOL CFrameWnd::OnCmdMsgFrameAndApp(UINT nID) {
-    if (OnFrameCmdMsg(nID))
+BOOL CFrameWnd::OnCmdMsgFrameAndApp(UINT nID, int nCode) {
+    if (OnFrameCmdMsg(nID, nCode))
         return TRUE;
     CWinApp* pApp = AfxGetApp();
-    return pApp != nullptr ? pApp->OnCmdMsg(nID) : FALSE;
+    return pApp != nullptr ? pApp->OnCmdMsg(nID, nCode) : FALSE;
 }
 
-BOOL CFrameWnd::OnFrameCmdMsg(UINT nID) {
-    if (nID == ID_VIEW_TOOLBAR)
+BOOL CFrameWnd::OnFrameCmdMsg(UINT nID, int nCode) {
+    if (nID == ID_VIEW_TOOLBAR && nCode == CN_COMMAND)
         return OnBarCheck(nID);
     return FALSE;
 }
@@ -240,6 +269,21 @@ void CFrameWnd::OnCommitDataRequest(CSessionManager& manager) {
 
 void CFrameWnd::AddControlBar(UINT nID, CWnd* pBar) {
     m_controlBars.push_back({nID, pBar});
+}
+
+void CFrameWnd::RemoveControlBar(const CWnd* pBar) {
+    std::erase_if(m_controlBars, [pBar](const ControlBar& bar) { return bar.pBar == pBar; });
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const CRect* lpRect) {
+    (void)nDockBarID;
+    (void)lpRect;
+    auto* pFrameWidget = dynamic_cast<AfxFrameWidget*>(m_pWidget);
+    if (pBar == nullptr || pBar->m_pWidget == nullptr || pFrameWidget == nullptr ||
+        (pBar->GetDockStyle() & m_dwDockStyle & CBRS_ALIGN_TOP) == 0)
+        return;
+    pFrameWidget->DockTopBar(pBar->m_pWidget);
+    pBar->ShowWindow(SW_SHOW);
 }
 
 CWnd* CFrameWnd::GetControlBar(UINT nID) const {

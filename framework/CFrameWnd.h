@@ -4,12 +4,14 @@
 #pragma once
 
 #include "AfxTypes.h"
+#include "CControlBar.h"
 #include "CMenu.h"
 #include "CRuntimeClass.h"
 #include "CWnd.h"
 
 #include <vector>
 
+class CControlBar;
 class CDocument;
 class CView;
 
@@ -62,11 +64,12 @@ public:
     CDocument* GetActiveDocument() const;
 
     // Route of a command: the active view (then its document), the frame, the application.
-    BOOL OnCmdMsg(UINT nID) override;
+    // Notifications that the frame's control bars pass on take the same route.
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override;
     // The part of that route after the view: the frame's own map, then the application.
-    BOOL OnCmdMsgFrameAndApp(UINT nID);
+    BOOL OnCmdMsgFrameAndApp(UINT nID, int nCode = CN_COMMAND);
     // The frame's own message map; a derived frame looks in its map, then its base's.
-    virtual BOOL OnFrameCmdMsg(UINT nID);
+    virtual BOOL OnFrameCmdMsg(UINT nID, int nCode = CN_COMMAND);
     // Close protocol: the document may save, then the frame goes and with it the loop.
     void OnClose() override;
     // The session asks whether it may end: the document may save; the frame stays.
@@ -77,6 +80,15 @@ public:
 
     // Control bars that the View menu can show and hide by id.
     void AddControlBar(UINT nID, CWnd* pBar);
+    void RemoveControlBar(const CWnd* pBar);
+    // The edges (CBRS_ALIGN_ bits) along which bars may dock in this frame.
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
+    // Docks pBar along the top edge, below the bars docked there before, and
+    // shows it; the view keeps the rest of the client area. The top edge is
+    // the only one the frame lays bars along: a bar that, or this frame, does
+    // not allow it stays undocked and hidden. nDockBarID 0 and no rectangle
+    // are the only choice offered.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const CRect* lpRect = nullptr);
     CWnd* GetControlBar(UINT nID) const;
     void ShowControlBar(CWnd* pBar, BOOL bShow, BOOL bDelay);
     // ID_VIEW_TOOLBAR and friends: toggles the bar with the command's id.
@@ -102,4 +114,5 @@ protected:
         CWnd* pBar;
     };
     std::vector<ControlBar> m_controlBars;
+    DWORD m_dwDockStyle = 0;
 };

@@ -6,8 +6,6 @@
 #include "CFrameWnd.h"
 #include "CWinApp.h"
 
-#include <QMainWindow>
-
 CView::~CView() {
     if (m_pDocument != nullptr)
         m_pDocument->RemoveView(this);
@@ -22,8 +20,8 @@ BOOL CView::Create(CWnd* pParent, CCreateContext* pContext) {
         return FALSE;
     QWidget* pParentWidget = pParent != nullptr ? pParent->m_pWidget : nullptr;
     auto* pWidget = new AfxViewWidget(this, pParentWidget);
-    if (auto* pMainWindow = qobject_cast<QMainWindow*>(pParentWidget))
-        pMainWindow->setCentralWidget(pWidget);
+    if (auto* pFrameWidget = dynamic_cast<AfxFrameWidget*>(pParentWidget))
+        pFrameWidget->SetViewWidget(pWidget);
     // The view belongs to its document from its creation on.
     if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr)
         pContext->m_pCurrentDoc->AddView(this);
@@ -53,19 +51,20 @@ void CView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     Invalidate(TRUE);
 }
 
-BOOL CView::OnCmdMsg(UINT nID) {
-    return m_pDocument != nullptr ? m_pDocument->OnCmdMsg(nID) : FALSE;
+BOOL CView::OnCmdMsg(UINT nID, int nCode) {
+    return m_pDocument != nullptr ? m_pDocument->OnCmdMsg(nID, nCode) : FALSE;
 }
 
 BOOL CView::OnCommand(WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     const UINT nID = LOWORD(wParam);
-    if (OnCmdMsg(nID))
+    const int nCode = HIWORD(wParam);
+    if (OnCmdMsg(nID, nCode))
         return TRUE;
     if (CFrameWnd* pFrame = GetParentFrame())
-        return pFrame->OnCmdMsgFrameAndApp(nID);
+        return pFrame->OnCmdMsgFrameAndApp(nID, nCode);
     CWinApp* pApp = AfxGetApp();
-    return pApp != nullptr ? pApp->OnCmdMsg(nID) : FALSE;
+    return pApp != nullptr ? pApp->OnCmdMsg(nID, nCode) : FALSE;
 }
 
 void CView::OnDestroy() {

@@ -33,7 +33,7 @@ public:
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
 
     // A command the view does not handle goes on to its document.
-    BOOL OnCmdMsg(UINT nID) override;
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override;
 
     CDocument* m_pDocument = nullptr;
 };

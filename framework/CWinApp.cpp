@@ -1,5 +1,6 @@
 #include "CWinApp.h"
 
+#include "AfxIcons.h"
 #include "AfxStrings.h"
 
 #include <QByteArray>
@@ -63,13 +64,18 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
-BOOL CWinApp::OnCmdMsg(UINT nID) {
+// Icons are the program's resources for the whole run: the handle is their number.
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return AfxLoadIcon(nIDResource).isNull() ? HICON{} : static_cast<HICON>(nIDResource);
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID, int nCode) {
     static const CommandEntry<CWinApp> messageMap[] = {
         {ID_FILE_NEW, &CWinApp::OnFileNew},
         {ID_FILE_OPEN, &CWinApp::OnFileOpen},
         {ID_APP_EXIT, &CWinApp::OnAppExit},
     };
-    return DispatchCommand(this, messageMap, nID);
+    return DispatchCommand(this, messageMap, nID, nCode);
 }
 
 void CWinApp::OnFileNew() {

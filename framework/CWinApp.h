@@ -35,7 +35,10 @@ public:
     // The last work of the run; the result is the program's exit code.
     virtual int ExitInstance();
 
-    BOOL OnCmdMsg(UINT nID) override;
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override;
+
+    // Icon resource nIDResource; null when the program has no such icon.
+    HICON LoadIcon(UINT nIDResource) const;
 
     // Kept for the start-up sequence; the toolkit draws its own controls and
     // there is no list of recently used files.

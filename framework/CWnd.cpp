@@ -311,6 +311,15 @@ BOOL CWnd::DestroyWindow() {
         if (pChild->windowType() == Qt::Popup && pChild->isVisible())
             pChild->close();
     }
+    // The focus leaves a window that goes while its windows are still there,
+    // so that a field which commits on losing the focus still does.
+    if (QWidget* pFocus = QApplication::focusWidget();
+        pFocus != nullptr && pWidget->isAncestorOf(pFocus)) {
+        const std::shared_ptr<bool> pAlive = m_pAlive;
+        pFocus->clearFocus();
+        if (!*pAlive || m_pWidget != pWidget)
+            return TRUE; // destroyed meanwhile by the field's own handler
+    }
     pWidget->hide();
     DeleteLater(pWidget);
     AfxDetachWidgetTree(pWidget, true);
@@ -377,6 +386,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 OnClose();
                 break;
             default:
+                lResult = AfxSendControlMessage(m_pWidget, message, wParam, lParam);
                 break;
             }
         },
@@ -386,7 +396,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     (void)lParam;
-    return OnCmdMsg(LOWORD(wParam));
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
 }
 
 void CWnd::OnClose() {

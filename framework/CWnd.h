@@ -28,6 +28,21 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 
 // Notification codes of WM_COMMAND (its HIWORD), from a control to its dialog.
 inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD EN_KILLFOCUS = 0x0200; // an edit lost the keyboard focus
+inline constexpr WORD CBN_KILLFOCUS = 4;     // a combo box lost the keyboard focus
+inline constexpr WORD CBN_CLOSEUP = 8;       // a combo box's list closed
+
+// Messages to controls, through CWnd::SendMessage on the control's window.
+// Texts are UTF-8.
+inline constexpr UINT BM_GETCHECK = 0x00F0;  // the check state
+inline constexpr UINT BM_SETCHECK = 0x00F1;  // wParam: the check state
+inline constexpr UINT BM_SETIMAGE = 0x00F7;  // wParam IMAGE_ICON, lParam an HICON
+inline constexpr UINT CB_ADDSTRING = 0x0143; // lParam: a const char*; the new item's index
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147; // the selected item's index, or CB_ERR
+inline constexpr UINT CB_GETLBTEXT = 0x0148; // wParam the index, lParam a CString* to fill
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr WPARAM IMAGE_ICON = 1;
 
 // States of a check box.
 inline constexpr UINT BST_UNCHECKED = 0;
@@ -146,7 +161,8 @@ public:
     // The default handling of the message being handled now.
     void Default();
 
-    // A WM_COMMAND: routes LOWORD(wParam) through OnCmdMsg; TRUE when handled.
+    // A WM_COMMAND: routes command or control LOWORD(wParam) with notification
+    // code HIWORD(wParam) through OnCmdMsg; TRUE when handled.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // The window is asked to close; the default destroys it.
     virtual void OnClose();

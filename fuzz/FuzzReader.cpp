@@ -1,88 +1,19 @@
-// libFuzzer entry for the naming-table reader. The reader takes a path, so each
-// input is written to one scratch file in a private folder made on first use,
-// and the record it yields is checked for what must hold whatever the bytes.
+// libFuzzer entry for the naming-table reader: each input is written to the
+// scratch file, and the record read from it is checked for what must hold
+// whatever the bytes.
+#include "ScratchFile.h"
+
 #include "fontfile/CTTFInfo.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
-namespace {
-
-struct ScratchFile {
-    std::string dir;
-    std::string path;
-    int fd = -1;
-};
-
-ScratchFile g_scratch;
-
-void RemoveScratch() {
-    if (g_scratch.fd >= 0)
-        close(g_scratch.fd);
-    if (!g_scratch.path.empty())
-        unlink(g_scratch.path.c_str());
-    if (!g_scratch.dir.empty())
-        rmdir(g_scratch.dir.c_str());
-}
-
-// The scratch file, created once per process; the descriptor stays open so
-// that each input costs a truncate and a write.
-const ScratchFile& Scratch() {
-    if (g_scratch.fd >= 0)
-        return g_scratch;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qolt-fuzz-reader.XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) {
-        std::perror("qolt-fuzz-reader: mkdtemp");
-        std::abort();
-    }
-    g_scratch.dir = dir;
-    g_scratch.path = dir + "/input.ttf";
-    g_scratch.fd = open(g_scratch.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (g_scratch.fd < 0) {
-        std::perror("qolt-fuzz-reader: open");
-        std::abort();
-    }
-    std::atexit(RemoveScratch);
-    return g_scratch;
-}
-
-void WriteInput(const ScratchFile& s, const std::uint8_t* data, std::size_t size) {
-    // Overwrite, then cut to length: cheaper than emptying the file each time.
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(s.fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) {
-            std::perror("qolt-fuzz-reader: pwrite");
-            std::abort();
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ftruncate(s.fd, static_cast<off_t>(size)) != 0) {
-        std::perror("qolt-fuzz-reader: ftruncate");
-        std::abort();
-    }
-}
-
-// A broken promise of the record is a finding like a crash.
-void Require(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "qolt-fuzz-reader: record breaks its rule: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
+using fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ScratchFile& s = Scratch();
-    WriteInput(s, data, size);
+    const fuzz::ScratchFile& s = fuzz::Scratch("input.ttf");
+    fuzz::WriteInput(s, data, size);
 
     const CTTFInfo info(s.path.c_str());
     Require(info.m_strPath == s.path, "the path is kept as given");

@@ -1,4 +1,4 @@
-// Runs the fuzz entry over the files (or the files of the folders) it is
+// Runs a fuzz entry over the files (or the files of the folders) it is
 // given, without libFuzzer: replays crashers and the regression files under
 // any compiler, with or without sanitizers.
 #include <cstddef>
@@ -11,6 +11,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Optional, as with libFuzzer: a target that sets itself up first defines it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE-OR-FOLDER...\n", argv[0]);
         return 2;
     }
+    if (LLVMFuzzerInitialize != nullptr)
+        LLVMFuzzerInitialize(&argc, &argv);
     bool ok = true;
     std::size_t count = 0;
     for (int i = 1; i < argc; ++i) {

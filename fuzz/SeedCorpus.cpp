@@ -1,6 +1,8 @@
-// Writes the fuzzer's seed corpus: small fixture fonts for the reader's main
-// path and its edges, plus, for each real font named on the command line, a
-// font holding only that font's naming table.
+// Writes the fuzzers' seed corpus: small fixture fonts for the reader's main
+// path and its edges, small whole fonts with outlines for the drawing path,
+// plus, for each real font named on the command line, a font holding only
+// that font's naming table.
+#include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
 
 #include <cstdio>
@@ -70,6 +72,19 @@ std::vector<std::pair<std::string, Bytes>> Fixtures() {
     Bytes cut = NameFont(usual);
     cut.resize(cut.size() - 40);
     out.emplace_back("records-cut", cut);
+
+    // Whole fonts with outlines, metrics and a character map.
+    glyphfont::GlyphFontDesc glyphs;
+    glyphs.family = "Seed Glyphs";
+    glyphs.advances = glyphfont::SameAdvance(U"Copyright (C) 1998 Marlith products", 550);
+    glyphs.advances[U'\u00C0'] = 600;
+    glyphs.advances[U'\u0416'] = 700;
+    out.emplace_back("glyphs", glyphfont::MakeGlyphFont(glyphs));
+    glyphs.bold = glyphs.italic = true;
+    glyphs.unitsPerEm = 2048;
+    glyphs.ascender = 1900;
+    glyphs.descender = -500;
+    out.emplace_back("glyphs-bold-italic", glyphfont::MakeGlyphFont(glyphs));
     return out;
 }
 

@@ -21,9 +21,6 @@
 namespace platform {
 namespace {
 
-// Sizes beyond this would make single glyph images of many megabytes.
-constexpr int kLargestPixelHeight = 2048;
-
 int ClampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }

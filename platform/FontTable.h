@@ -15,6 +15,11 @@ int RemoveFontResourceA(const char* path);
 
 namespace platform {
 
+// The largest em, in pixels, that the table's fonts are drawn at; a larger
+// size asked for draws at this one (single glyph images would otherwise be
+// many megabytes).
+inline constexpr int kLargestPixelHeight = 2048;
+
 // The file of the table that draws `faceName`: `fileHint` itself when it is in
 // the table under that family, else the earliest added file still present of
 // that family; empty when the table has none.

@@ -22,6 +22,11 @@ constexpr unsigned kNoGlyph = 0xFFFFFFFF;
 // The block of small reads: FreeType reads a glyph's outline, a table's header
 // or a record at a time, scattered over the file.
 constexpr unsigned long kReadBlock = 4096;
+// A glyph image larger than this is not made: its outline reaches far beyond
+// any line (a hostile file's coordinates at a large size would cost seconds
+// and hundreds of megabytes per glyph). Genuine swashes stay within a few ems.
+constexpr long kGlyphReachEms = 8;
+constexpr std::size_t kLargestGlyphImage = kImageBudget;
 
 FT_Library Library() {
     // Lives as long as the process: faces may be released from static objects.
@@ -74,6 +79,18 @@ void CloseStream(FT_Stream stream) {
 
 int RoundPixels(FT_Pos v) {
     return static_cast<int>(v >= 0 ? (v + 32) >> 6 : -((-v + 32) >> 6));
+}
+
+// Whether the outline's image, at most kGlyphReachEms ems (and a margin) on
+// each side, stays within kLargestGlyphImage pixels.
+bool FitsGlyphImage(const FT_Outline& outline, int ppem) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const long reach = (kGlyphReachEms * ppem + 64) * 64;
+    const long width = (box.xMax - box.xMin) / 64 + 2;
+    const long rows = (box.yMax - box.yMin) / 64 + 2;
+    return box.xMax - box.xMin <= reach && box.yMax - box.yMin <= reach &&
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) <= kLargestGlyphImage;
 }
 
 // The OS/2 table; null when the file has none (FreeType marks a missing one
@@ -184,6 +201,7 @@ bool OpenFace::Open(const std::string& path, int index, std::uint64_t wholeFile)
         return false;
     }
     m_face = face;
+    m_composites.Attach(m_face);
     // Symbol fonts map their characters into U+F020..U+F0FF.
     if (m_face->charmap == nullptr) {
         for (int i = 0; i < m_face->num_charmaps; ++i) {
@@ -300,7 +318,8 @@ bool OpenFace::Load(int ppem, unsigned glyph) {
     if (m_loadedGlyph == glyph && m_loadedPpem == ppem)
         return true;
     m_loadedGlyph = kNoGlyph;
-    if (!SetSize(ppem) || FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) != 0)
+    if (!m_composites.Allows(glyph) || !SetSize(ppem) ||
+        FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) != 0)
         return false;
     m_loadedGlyph = glyph;
     m_loadedPpem = ppem;
@@ -360,6 +379,8 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
             FT_Outline_EmboldenXY(&slot->outline, FT_Pos{emboldenPixels} * 64, 0);
         if (slant)
             FT_GlyphSlot_Oblique(slot);
+        if (!FitsGlyphImage(slot->outline, ppem))
+            return nullptr;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
             return nullptr;
     } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {

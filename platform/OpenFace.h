@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/CompositeGuard.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <array>
@@ -110,6 +111,7 @@ private:
     unsigned m_loadedGlyph = 0xFFFFFFFF;
     int m_loadedPpem = 0;
     bool m_symbolMap = false; // characters U+0020..U+00FF live at U+F020..U+F0FF
+    CompositeGuard m_composites;
     std::unordered_map<std::uint64_t, Glyph> m_glyphs; // images
     std::size_t m_imageBytes = 0;
     std::vector<SizeAdvances> m_advances; // the sizes measured lately, latest first

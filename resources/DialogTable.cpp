@@ -69,7 +69,27 @@ const DialogItemResource g_progressItems[] = {
     {Static, 1005, "Opening TTF files...", 4, 4, 162, 8, kLabel},
 };
 
-template <std::size_t N> constexpr std::size_t Count(const DialogItemResource (&)[N]) {
+// Dialog 108: the style bar, a child window that its control bar shows.
+constexpr DWORD kIconBox = kCheckBox | BS_PUSHLIKE | BS_ICON;
+const DialogItemResource g_styleBarItems[] = {
+    {Button, 1, "OK", 203, 4, 14, 12, WS_CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {Edit, 1000, "", 35, 4, 167, 12, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {ComboBox, 1004, "", 218, 4, 29, 111, kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN},
+    {Static, -1, "Text :", 10, 6, 20, 8, kLabel},
+    {Button, 1013, nullptr, 255, 4, 12, 12, kIconBox},
+    {Button, 1014, nullptr, 267, 4, 12, 12, kIconBox},
+    {Button, 1015, nullptr, 279, 4, 12, 12, kIconBox},
+};
+
+// The style bar's size list, in the order it shows: 0x0403 adds a string.
+const DialogInitEntry g_styleBarInit[] = {
+    {1004, 0x0403, "8"},  {1004, 0x0403, "9"},  {1004, 0x0403, "10"}, {1004, 0x0403, "11"},
+    {1004, 0x0403, "12"}, {1004, 0x0403, "14"}, {1004, 0x0403, "16"}, {1004, 0x0403, "18"},
+    {1004, 0x0403, "20"}, {1004, 0x0403, "22"}, {1004, 0x0403, "24"}, {1004, 0x0403, "26"},
+    {1004, 0x0403, "28"}, {1004, 0x0403, "36"}, {1004, 0x0403, "48"}, {1004, 0x0403, "72"},
+};
+
+template <class T, std::size_t N> constexpr std::size_t Count(const T (&)[N]) {
     return N;
 }
 
@@ -82,11 +102,13 @@ const DialogResource g_dialogs[] = {
      szDialogFace, g_preferenceItems, Count(g_preferenceItems)},
     {148, kModalToolDialog, WS_EX_TOOLWINDOW, 0, 0, 190, 224, "Property", 9, 0, 0, 1, szDialogFace,
      g_propertyItems, Count(g_propertyItems)},
+    {108, WS_CHILD | DS_SETFONT, 0, 0, 0, 296, 20, nullptr, 9, 0, 0, 1, szDialogFace,
+     g_styleBarItems, Count(g_styleBarItems)},
 };
 
-// No template has a dialog-init list yet.
-const DialogInitResource* const g_dialogInits = nullptr;
-constexpr std::size_t g_nDialogInits = 0;
+const DialogInitResource g_dialogInits[] = {
+    {108, g_styleBarInit, Count(g_styleBarInit)},
+};
 
 } // namespace
 
@@ -99,9 +121,9 @@ const DialogResource* FindDialogResource(UINT nID) {
 }
 
 const DialogInitResource* FindDialogInitResource(UINT nID) {
-    for (std::size_t i = 0; i < g_nDialogInits; ++i) {
-        if (g_dialogInits[i].nID == nID)
-            return &g_dialogInits[i];
+    for (const DialogInitResource& init : g_dialogInits) {
+        if (init.nID == nID)
+            return &init;
     }
     return nullptr;
 }

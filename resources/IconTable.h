@@ -1,5 +1,6 @@
-// The program's icons as image files compiled into the program (one Qt
-// resource file per size), so each size is drawn for its size, not scaled.
+// The program's icons: the application's as image files compiled into the
+// program (one Qt resource file per size, so each size is drawn for its size),
+// the style bar's small letters as XPM images kept in the source.
 #pragma once
 
 #include "framework/AfxTypes.h"
@@ -7,5 +8,7 @@
 #include <span>
 
 // The resource paths (":/icons/...") of icon nID's images, one per size;
-// empty when the program has no such icon.
+// empty when the icon has no image files.
 std::span<const char* const> FindIconImages(UINT nID);
+// The XPM rows of icon nID; null when it has none.
+const char* const* FindIconResource(UINT nID);

@@ -1,6 +1,8 @@
-// qolt-grab: saves what the X display shows, or one window of it, as a PNG.
-// Used by the screenshot script under Xvfb, where no screenshot program runs.
-//   qolt-grab OUTPUT.png [WINDOW-ID [X Y W H]]
+// qolt-grab: saves what the X display shows, or one window of it, as a PNG
+// (or, for an OUTPUT ending in .ppm, as a binary PPM that scripts can read).
+// Used by the screenshot script and the whole-program tests under Xvfb,
+// where no screenshot program runs.
+//   qolt-grab OUTPUT.png|OUTPUT.ppm [WINDOW-ID [X Y W H]]
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -10,7 +12,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: qolt-grab OUTPUT.png [WINDOW-ID [X Y W H]]\n");
+        std::fprintf(stderr, "usage: qolt-grab OUTPUT.png|OUTPUT.ppm [WINDOW-ID [X Y W H]]\n");
         return 2;
     }
     int qtArgc = 1;
@@ -27,5 +29,7 @@ int main(int argc, char** argv) {
         h = std::atoi(argv[6]);
     }
     const QPixmap shot = screen->grabWindow(window, x, y, w, h);
-    return !shot.isNull() && shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const char* format = path.endsWith(QLatin1String(".ppm")) ? "PPM" : "PNG";
+    return !shot.isNull() && shot.save(path, format) ? 0 : 1;
 }

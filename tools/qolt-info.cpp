@@ -72,7 +72,9 @@ constexpr const char* kUsage =
     "usage: qolt-info FILE...\n"
     "Reads the naming table of each TrueType FILE and prints one JSON object per\n"
     "file, one per line, in argument order:\n"
-    "  {\"path\":...,\"title\":...,\"valid\":true|false,\"names\":[name IDs 0 to 7]}\n"
+    "  {\"path\":...,\"title\":...,\"valid\":true|false,\"names\":[...]}\n"
+    "where names holds the file's name strings by name ID, from 0 up to the\n"
+    "highest ID it has (a missing ID is an empty string).\n"
     "Exit status: 0 when every file was valid, 1 when any was not, 2 for a usage\n"
     "or output error. Name a file called --help or -h as ./--help or ./-h.\n";
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every test, then fuzzes the font
-# reader for a bounded time (QOLT_FUZZ_SECONDS, 60 by default).
+# reader and the drop path for a bounded time each (QOLT_FUZZ_SECONDS, 40 by
+# default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/build.sh"
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)"
-"$top/fuzz/run.sh" "${QOLT_FUZZ_SECONDS:-60}"
+for target in reader drop; do
+    "$top/fuzz/run.sh" "$target" "${QOLT_FUZZ_SECONDS:-40}"
+done

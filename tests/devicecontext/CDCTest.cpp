@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -49,17 +50,22 @@ protected:
 };
 
 // The em is LOGPIXELSY x tenths / 720, truncated: the sizes of the style
-// bar's list at 96 dpi, then other devices and fractions.
+// bar's list at 96 dpi, then other devices and fractions; a size beyond the
+// font table's largest em, at any device, gets that largest em.
 TEST_F(CDCTest, PointSizesFollowTheDevicesDpi) {
     struct Case {
         int dpi;
         int tenths;
         int pixels;
-    } cases[] = {{96, 80, 10},  {96, 90, 12},  {96, 100, 13}, {96, 110, 14}, {96, 120, 16},
-                 {96, 140, 18}, {96, 160, 21}, {96, 180, 24}, {96, 200, 26}, {96, 220, 29},
-                 {96, 240, 32}, {96, 260, 34}, {96, 280, 37}, {96, 360, 48}, {96, 480, 64},
-                 {96, 720, 96}, {96, 150, 20}, {120, 90, 15}, {96, 95, 12},  {72, 105, 10},
-                 {96, -150, 20}};
+    } cases[] = {
+        {96, 80, 10},         {96, 90, 12},        {96, 100, 13},       {96, 110, 14},
+        {96, 120, 16},        {96, 140, 18},       {96, 160, 21},       {96, 180, 24},
+        {96, 200, 26},        {96, 220, 29},       {96, 240, 32},       {96, 260, 34},
+        {96, 280, 37},        {96, 360, 48},       {96, 480, 64},       {96, 720, 96},
+        {96, 150, 20},        {120, 90, 15},       {96, 95, 12},        {72, 105, 10},
+        {96, -150, 20},       {96, 15360, 2048},   {96, 15367, 2048},   {96, 999990, 2048},
+        {96, -999990, 2048},  {96, INT_MAX, 2048}, {96, INT_MIN, 2048}, {2400, INT_MAX, 2048},
+        {2400, INT_MIN, 2048}};
     for (const Case& c : cases) {
         QImage image = Image(c.dpi);
         QPainter painter(&image);

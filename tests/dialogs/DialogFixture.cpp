@@ -1,6 +1,7 @@
 #include "DialogFixture.h"
 
 #include "platform/FontTable.h"
+#include "tests/support/FallbackFontWorld.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
 #include "tests/support/TestApplication.h"
@@ -8,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -18,27 +17,10 @@ namespace {
 
 const char szDialogFace[] = "ＭＳ Ｐゴシック";
 
-std::map<char32_t, std::uint16_t> PrintableAscii(std::uint16_t advance) {
-    std::map<char32_t, std::uint16_t> advances;
-    for (char32_t c = 0x20; c < 0x7F; ++c)
-        advances[c] = advance;
-    return advances;
-}
-
 class DialogEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        const fs::path fcDir = TestRoot() / "fcfonts";
-        fs::create_directories(fcDir);
-        glyphfont::GlyphFontDesc fallback;
-        fallback.family = "Fallback Glyphs";
-        fallback.advances = PrintableAscii(600);
-        sfnt::WriteFile(fcDir / "fallback.ttf", glyphfont::MakeGlyphFont(fallback));
-        const fs::path conf = TestRoot() / "fonts.conf";
-        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" << fcDir.string()
-                            << "</dir>\n<cachedir>" << (TestRoot() / "fccache").string()
-                            << "</cachedir>\n</fontconfig>\n";
-        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        UseFallbackFontWorld();
         TestApp();
         m_pApp = new CQoltApp;
 
@@ -48,7 +30,7 @@ public:
         dialog.unitsPerEm = 1200;
         dialog.ascender = 1300;
         dialog.descender = -300;
-        dialog.advances = PrintableAscii(600);
+        dialog.advances = glyphfont::PrintableAscii(600);
         fs::create_directories(TestRoot() / "fonts");
         m_strPath = (TestRoot() / "fonts" / "dialog.ttf").string();
         sfnt::WriteFile(m_strPath, glyphfont::MakeGlyphFont(dialog));

@@ -4,6 +4,8 @@
 
 #include "framework/AfxDialogTemplate.h"
 #include "framework/CDialog.h"
+#include "framework/CDialogBar.h"
+#include "framework/CFrameWnd.h"
 #include "resources/DialogTable.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestApplication.h"
@@ -43,9 +45,9 @@ TEST_F(DialogLayerTest, DialogUnitsBecomePixelsWithTheFontsBaseUnits) {
         QRect control;
     };
     const Case cases[] = {
-        {100, {339, 108}, IDOK, {279, 14, 53, 28}},
-        {133, {359, 244}, IDOK, {93, 202, 75, 28}},
-        {148, {285, 448}, 1003, {18, 32, 257, 24}},
+        {100, {339, 108}, IDOK, {279, 14, 53, 28}}, {133, {359, 244}, IDOK, {93, 202, 75, 28}},
+        {148, {285, 448}, 1003, {18, 32, 257, 24}}, {133, {359, 244}, 1006, {20, 34, 153, 20}},
+        {104, {255, 72}, 1003, {18, 32, 194, 26}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nTemplate);
@@ -60,6 +62,23 @@ TEST_F(DialogLayerTest, DialogUnitsBecomePixelsWithTheFontsBaseUnits) {
         dlg.DoModal();
         EXPECT_EQ(driver.m_nRuns, 1);
     }
+}
+
+// The style bar's template on a window: the fields and boxes at their places,
+// the drop-down as tall as its closed field.
+TEST_F(DialogLayerTest, ABarFromATemplateHasItsControlsAtTheirPlaces) {
+    TestMainWnd wnd;
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(&wnd, 108, CBRS_TOP, AFX_IDW_TOOLBAR));
+    EXPECT_EQ(bar.m_sizeDefault, CSize(444, 40));
+    EXPECT_EQ(bar.m_pWidget->height(), 42);
+    const auto place = [&](int nID) { return bar.GetDlgItem(nID)->m_pWidget->geometry(); };
+    EXPECT_EQ(place(1000), QRect(53, 8, 250, 24));
+    EXPECT_EQ(place(1013), QRect(383, 8, 18, 24));
+    const QRect size = place(1004);
+    EXPECT_EQ(size.topLeft(), QPoint(327, 8));
+    EXPECT_EQ(size.width(), 44);
+    EXPECT_LE(size.bottom(), 40);
 }
 
 TEST_F(DialogLayerTest, AnIconTakesTheIconSizeAtItsPlace) {

@@ -6,6 +6,7 @@
 #include "framework/AfxMessages.h"
 #include "framework/CView.h"
 #include "platform/FontTable.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/NoticeCounter.h"
 #include "tests/support/SfntWriter.h"
 #include "tests/support/TestApplication.h"
@@ -251,7 +252,9 @@ TEST_F(Document, InstallRepaintsTheFirstViewWithoutANewLayout) {
 }
 
 TEST_F(Document, CommandsReachTheDocument) {
+    DialogDriver driver([](CDialog& dlg) { PressButton(dlg, IDCANCEL); });
     EXPECT_TRUE(doc.OnCmdMsg(ID_PREFERENCE));
+    EXPECT_EQ(driver.m_nRuns, 1);
     EXPECT_TRUE(doc.OnCmdMsg(ID_INSTALL));
     EXPECT_TRUE(doc.OnCmdMsg(ID_PROPERTY));
     EXPECT_FALSE(doc.OnCmdMsg(ID_APP_ABOUT));

@@ -48,10 +48,10 @@ class RouteDoc : public CDocument {
     DECLARE_DYNCREATE(RouteDoc)
 public:
     ~RouteDoc() override { g_log.push_back("doc deleted"); }
-    BOOL OnCmdMsg(UINT nID) override {
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID == ID_ALL || nID == ID_DOC)
             return g_log.push_back("doc " + std::to_string(nID)), TRUE;
-        return CDocument::OnCmdMsg(nID);
+        return CDocument::OnCmdMsg(nID, nCode);
     }
     BOOL SaveModified() override {
         g_log.push_back("doc SaveModified");
@@ -73,10 +73,10 @@ public:
         g_log.push_back("view OnInitialUpdate");
         CView::OnInitialUpdate();
     }
-    BOOL OnCmdMsg(UINT nID) override {
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID == ID_ALL)
             return g_log.push_back("view " + std::to_string(nID)), TRUE;
-        return CView::OnCmdMsg(nID);
+        return CView::OnCmdMsg(nID, nCode);
     }
     // A context menu as the program's view shows one, then the default handling.
     void OnRButtonDown(UINT nFlags, CPoint point) override {
@@ -95,10 +95,10 @@ class RouteFrame : public CFrameWnd {
     DECLARE_DYNCREATE(RouteFrame)
 public:
     ~RouteFrame() override { g_log.push_back("frame deleted"); }
-    BOOL OnFrameCmdMsg(UINT nID) override {
+    BOOL OnFrameCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID == ID_ALL || nID == ID_DOC || nID == ID_FRAME)
             return g_log.push_back("frame " + std::to_string(nID)), TRUE;
-        return CFrameWnd::OnFrameCmdMsg(nID);
+        return CFrameWnd::OnFrameCmdMsg(nID, nCode);
     }
     BOOL DestroyWindow() override {
         g_log.push_back("frame DestroyWindow");
@@ -109,10 +109,10 @@ IMPLEMENT_DYNCREATE(RouteFrame, CFrameWnd)
 
 class RouteApp : public CWinApp {
 public:
-    BOOL OnCmdMsg(UINT nID) override {
+    BOOL OnCmdMsg(UINT nID, int nCode = CN_COMMAND) override {
         if (nID >= ID_ALL && nID <= ID_APP)
             return g_log.push_back("app " + std::to_string(nID)), TRUE;
-        return CWinApp::OnCmdMsg(nID);
+        return CWinApp::OnCmdMsg(nID, nCode);
     }
 };
 
@@ -337,6 +337,32 @@ TEST_F(FrameTest, StylebarCommandTogglesTheBarWithItsIdAndShowsACheck) {
     EXPECT_FALSE(pStylebar->isChecked());
     EXPECT_TRUE(Frame()->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0));
     EXPECT_TRUE(bar.IsWindowVisible());
+    // A control's notification with the same number is not the command.
+    EXPECT_FALSE(Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_TOOLBAR, EN_KILLFOCUS), 0));
+    EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+// Message-map entries answer their own notification code; a plain entry is a
+// command (code 0, also a button's click).
+TEST(CommandRouting, EntriesMatchTheNumberAndTheNotificationCode) {
+    struct Target {
+        std::vector<std::string> log;
+        void OnCommand() { log.emplace_back("command"); }
+        void OnKillFocus() { log.emplace_back("killfocus"); }
+        void OnCloseUp() { log.emplace_back("closeup"); }
+    } target;
+    static const CommandEntry<Target> messageMap[] = {
+        {7, &Target::OnCommand},
+        {7, &Target::OnKillFocus, CBN_KILLFOCUS},
+        {8, &Target::OnCloseUp, CBN_CLOSEUP},
+    };
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 7));
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 7, BN_CLICKED));
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 7, CBN_KILLFOCUS));
+    EXPECT_TRUE(DispatchCommand(&target, messageMap, 8, CBN_CLOSEUP));
+    EXPECT_FALSE(DispatchCommand(&target, messageMap, 8));
+    EXPECT_FALSE(DispatchCommand(&target, messageMap, 7, CBN_CLOSEUP));
+    EXPECT_EQ(target.log, (std::vector<std::string>{"command", "command", "killfocus", "closeup"}));
 }
 
 TEST(MenuResource, ItemMenu134HasOnePopupWithInstallSeparatorProperty) {

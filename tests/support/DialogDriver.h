@@ -10,8 +10,11 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 class DialogDriver {
 public:
@@ -51,4 +54,19 @@ inline void PressKey(CDialog& dlg, int key, Qt::KeyboardModifiers modifiers = Qt
         return;
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(pTarget, &release);
+}
+
+// The Property dialog's eight name fields, name IDs 0 to 7 in order.
+inline constexpr std::array<int, 8> kPropertyFields = {1003, 1101, 1102, 1103,
+                                                       1104, 1105, 1106, 1005};
+
+// The text of each of those fields.
+inline std::vector<std::string> PropertyFieldTexts(CDialog& dlg) {
+    std::vector<std::string> texts;
+    for (const int nID : kPropertyFields) {
+        CString text;
+        dlg.GetDlgItemText(nID, text);
+        texts.push_back(text);
+    }
+    return texts;
 }

@@ -70,6 +70,13 @@ std::u16string ToUtf16(const std::string& utf8) {
 
 } // namespace
 
+std::map<char32_t, std::uint16_t> PrintableAscii(std::uint16_t advance) {
+    std::map<char32_t, std::uint16_t> advances;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        advances[c] = advance;
+    return advances;
+}
+
 std::map<char32_t, std::uint16_t> SameAdvance(std::u32string_view chars, std::uint16_t advance) {
     std::map<char32_t, std::uint16_t> out;
     for (const char32_t c : chars)

@@ -37,6 +37,8 @@ struct GlyphFontDesc {
 
 // The same advance for every character of `chars`.
 std::map<char32_t, std::uint16_t> SameAdvance(std::u32string_view chars, std::uint16_t advance);
+// The same advance for every printable ASCII character, space included.
+std::map<char32_t, std::uint16_t> PrintableAscii(std::uint16_t advance);
 
 sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc);
 

@@ -2,8 +2,10 @@
 
 #include "framework/CFrameWnd.h"
 #include "platform/FontTable.h"
+#include "tests/support/FallbackFontWorld.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
+#include "tests/support/ShowView.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -27,13 +29,6 @@ std::u16string Utf16(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
-std::map<char32_t, std::uint16_t> PrintableAscii(std::uint16_t advance) {
-    std::map<char32_t, std::uint16_t> advances;
-    for (char32_t c = 0x20; c < 0x7F; ++c)
-        advances[c] = advance;
-    return advances;
-}
-
 // The application, the settings object and the information font, made once:
 // fontconfig is pointed at an empty configuration before anything uses it.
 class ViewEnvironment : public testing::Environment {
@@ -41,17 +36,7 @@ public:
     void SetUp() override {
         // fontconfig knows one font only, which every face outside the font
         // table falls to: 20 px em of 1000 units, 600 units advance 12 px.
-        const fs::path fcDir = TestRoot() / "fcfonts";
-        fs::create_directories(fcDir);
-        glyphfont::GlyphFontDesc fallback;
-        fallback.family = "Fallback Glyphs";
-        fallback.advances = PrintableAscii(600);
-        sfnt::WriteFile(fcDir / "fallback.ttf", glyphfont::MakeGlyphFont(fallback));
-        const fs::path conf = TestRoot() / "fonts.conf";
-        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" << fcDir.string()
-                            << "</dir>\n<cachedir>" << (TestRoot() / "fccache").string()
-                            << "</cachedir>\n</fontconfig>\n";
-        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        UseFallbackFontWorld();
         TestApp();
         m_pApp = new CQoltApp;
 
@@ -62,7 +47,7 @@ public:
         info.ascender = 1000;
         info.descender = -200;
         info.glyphTop = 700;
-        info.advances = PrintableAscii(800);
+        info.advances = glyphfont::PrintableAscii(800);
         fs::create_directories(TestRoot() / "fonts");
         m_strInfoPath = (TestRoot() / "fonts" / "info.ttf").string();
         sfnt::WriteFile(m_strInfoPath, glyphfont::MakeGlyphFont(info));
@@ -113,14 +98,7 @@ void ViewTest::SetUp() {
 
     m_pDoc = NewDocument();
     m_pView = new CountingView;
-    CCreateContext context;
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(m_pView->Create(nullptr, &context));
-    m_pView->m_pWidget->resize(400, 300);
-    m_pView->m_pWidget->show();
-    QApplication::processEvents();
-    m_pView->OnInitialUpdate();
-    QApplication::processEvents();
+    ASSERT_TRUE(ShowView(m_pView, m_pDoc));
     m_pView->m_calls.clear();
 }
 
@@ -143,7 +121,7 @@ std::vector<std::string> ViewTest::WriteSet(const std::vector<FontSpec>& fonts) 
             // 20 px em of 1000 units: 500 units advance 10 px, 800 + 200 make 20 px.
             glyphfont::GlyphFontDesc desc;
             desc.family = f.family;
-            desc.advances = PrintableAscii(500);
+            desc.advances = glyphfont::PrintableAscii(500);
             desc.glyphTop = f.glyphTop;
             std::vector<sfnt::NameEntry> names;
             if (!f.copyright.empty())

@@ -123,8 +123,10 @@ int Lines(char** argv) {
             top = y, bottom = end;
         y = end + 1;
     }
+    // Found along the middle row: the bar's ends may show white at the top.
     int right = image.width();
-    while (right > 0 && top < bottom && image.pixel(right - 1, top) != white)
+    const int middle = (top + bottom) / 2;
+    while (right > 0 && top < bottom && image.pixel(right - 1, middle) != white)
         --right;
     std::vector<int> middles;
     int start = -1;

@@ -88,11 +88,12 @@ start_qolt() {
     QOLT_PID=$!
 }
 
-# The id of the visible top-level window called exactly NAME, within 30 s.
+# The id of the program's visible top-level window called exactly NAME, within
+# 30 s (--all: both the process and the name must match).
 wait_window() {
     local id=
     for _ in $(seq 300); do
-        id=$(xdotool search --onlyvisible --pid "$QOLT_PID" --name "^$1\$" 2>/dev/null | tail -1) || true
+        id=$(xdotool search --all --onlyvisible --pid "$QOLT_PID" --name "^$1\$" 2>/dev/null | tail -1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$QOLT_PID" 2>/dev/null || return 1
         sleep 0.1
@@ -133,6 +134,17 @@ other_window() {
     xdotool search --onlyvisible --pid "$QOLT_PID" --name "${2:-}" 2>/dev/null | grep -vx "$1" | tail -1 || true
 }
 
+# Waits up to 10 s for other_window $1 $2 and prints it; fails when none came.
+wait_other() {
+    local id=
+    for _ in $(seq 100); do
+        id=$(other_window "$1" "$2")
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to $2 tenths of a second (10 s by default) for the program to show
 # more than $1 windows.
 wait_more_windows() {
@@ -143,14 +155,66 @@ wait_more_windows() {
     return 1
 }
 
-# Chooses File > Exit from the menu bar of window $1.
-menu_exit() {
+# Chooses an item of a menu of window $1 by their keys: menu_choose W alt+f x
+menu_choose() {
     local before menu
     before=$(visible_windows)
-    send_keys "$1" alt+f
-    wait_more_windows "$before" || fail "the File menu did not open"
+    send_keys "$1" "$2"
+    wait_more_windows "$before" || fail "the menu of $2 did not open"
     menu=$(other_window "$1")
-    send_keys "$menu" x
+    send_keys "$menu" "$3"
+}
+
+# Chooses File > Exit from the menu bar of window $1.
+menu_exit() { menu_choose "$1" alt+f x; }
+
+# The first row of window $1, counted from its top, whose pixels in column $2
+# are white in it and in the row below: the top of the view, whose ground is
+# white. Empty when there is none.
+view_top() { # window x
+    "$GRAB" "$ROOT/column.ppm" "$1" "$2" 0 1 -1 || return 0
+    # A binary PPM: three header lines, then three bytes per pixel. awk reads
+    # to the end, so that no part of the pipe is cut off.
+    tail -n +4 "$ROOT/column.ppm" | od -An -v -tu1 -w3 |
+        awk '{white = ($1 == 255 && $2 == 255 && $3 == 255)}
+             top == "" && white && prev {top = NR - 2}
+             {prev = white}
+             END {if (top != "") print top}'
+}
+
+# Waits up to 10 s for view_top of window $1 in column $2 to differ from $3.
+wait_view_top_not() { # window x old
+    local top
+    for _ in $(seq 100); do
+        top=$(view_top "$1" "$2")
+        [ -n "$top" ] && [ "$top" != "$3" ] && { echo "$top"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the 640 x 100 region at row $3 of window $1 is drawn and stays
+# the same; its image is then in $2.
+grab_view_settled() { # window file top
+    local prev="$ROOT/settle.png"
+    rm -f "$prev"
+    for _ in $(seq 50); do
+        "$GRAB" "$2" "$1" 0 "$3" 640 100 || true
+        [ -f "$prev" ] && cmp -s "$prev" "$2" && return 0
+        cp "$2" "$prev" 2>/dev/null || true
+        sleep 0.2
+    done
+    fail "the view did not settle"
+}
+
+# Waits up to 10 s for that region to differ from image $2.
+wait_view_changed() { # window file top
+    for _ in $(seq 100); do
+        "$GRAB" "$ROOT/after.png" "$1" 0 "$3" 640 100 || true
+        cmp -s "$2" "$ROOT/after.png" || return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Whether fontconfig lists a font file whose path contains $1 (and whose
@@ -166,13 +230,8 @@ fc_lists() { # path-part [family]
 # program ends with exit status 0.
 exit_installing() {
     menu_exit "$1"
-    local box=
-    for _ in $(seq 50); do
-        box=$(other_window "$1" '^Qolt$')
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || fail "no installation question"
+    local box
+    box=$(wait_other "$1" '^Qolt$') || fail "no installation question"
     send_keys "$box" alt+y
     wait_exit
     [ "$RC" = 0 ] || fail "exit status $RC"

@@ -13,12 +13,13 @@ install_first_block() {
     start_qolt "$FONT"
     local w
     w=$(wait_window Qolt) || fail "no window called Qolt"
-    # Window coordinates: below the menu bar, inside the first block. Until
-    # the first paint has laid the block out a click hits nothing: try again.
+    # Window coordinates: below the menu bar and the style bar, inside the
+    # first block. Until the first paint has laid the block out a click hits
+    # nothing: try again.
     local before menu=
     before=$(visible_windows)
     for _ in $(seq 10); do
-        xdotool mousemove --window "$w" 30 45 click 3
+        xdotool mousemove --window "$w" 30 80 click 3
         wait_more_windows "$before" 30 && { menu=1; break; }
     done
     [ -n "$menu" ] || fail "no context menu"

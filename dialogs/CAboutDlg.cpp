@@ -1,0 +1,4 @@
+#include "CAboutDlg.h"
+
+// No parent: the framework makes it modal to the main frame.
+CAboutDlg::CAboutDlg() : CDialog(IDD) {}

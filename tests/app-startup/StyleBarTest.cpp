@@ -1,0 +1,347 @@
+// The style bar of the real main frame, offscreen: its controls filled from
+// the settings, the fields committing as they lose the focus, the list, the
+// three boxes, the keys, and "&Stylebar" hiding and showing it.
+#include "app/CMainFrame.h"
+#include "app/CQoltApp.h"
+#include "document/CQoltDoc.h"
+#include "framework/AfxWidgets.h"
+#include "framework/AfxWinMain.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CView.h"
+#include "tests/support/TestApplication.h"
+#include "tests/support/TestEnvironment.h"
+#include "view/CQoltView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The settings as each refresh finds them, and how many refreshes came.
+struct Refresh {
+    int nFontSize;
+    std::string strText;
+    UINT nDecoration;
+    bool operator==(const Refresh&) const = default;
+};
+
+// A second view of the document that only writes down its updates.
+class RecordingView : public CView {
+public:
+    void OnDraw(CDC* pDC) override { (void)pDC; }
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override {
+        (void)pSender, (void)lHint, (void)pHint;
+        auto* pApp = static_cast<CQoltApp*>(AfxGetApp());
+        m_refreshes.push_back({pApp->m_nFontSize, pApp->m_strText, pApp->m_nDecoration});
+    }
+    std::vector<Refresh> m_refreshes;
+};
+
+class StyleBarTest : public testing::Test {
+protected:
+    void SetUp() override { TestApp(); }
+    void TearDown() override {
+        m_app.CloseAllDocuments(TRUE);
+        ProcessEvents();
+        AfxSetCommandLine(0, nullptr);
+        std::error_code ec;
+        fs::remove(ProfileFile(), ec);
+    }
+
+    // Starts with these [Settings] lines in the profile; the frame is the active window.
+    void Start(const std::string& settings) {
+        fs::create_directories(ProfileFile().parent_path());
+        std::ofstream(ProfileFile()) << "[Settings]\n" << settings;
+        static char szName[] = "qolt";
+        static char* argv[] = {szName, nullptr};
+        AfxSetCommandLine(1, argv);
+        ASSERT_TRUE(m_app.InitInstance());
+        QWidget* pWindow = Frame()->m_pWidget;
+        QApplication::setActiveWindow(pWindow);
+        ProcessEvents();
+        ASSERT_EQ(QApplication::activeWindow(), pWindow);
+        POSITION pos = Template().GetFirstDocPosition();
+        auto* pDoc = static_cast<CQoltDoc*>(Template().GetNextDoc(pos));
+        m_recorder.m_refreshes.clear();
+        pDoc->AddView(&m_recorder);
+    }
+    CDocTemplate& Template() { return *m_app.m_templateList.front(); }
+    CMainFrame* Frame() { return static_cast<CMainFrame*>(m_app.m_pMainWnd); }
+    QWidget* Control(int nID) {
+        CWnd* pControl = Frame()->m_wndStyleBar.GetDlgItem(nID);
+        return pControl != nullptr ? pControl->m_pWidget : nullptr;
+    }
+    QComboBox* Size() { return qobject_cast<QComboBox*>(Control(IDC_SIZE)); }
+    QLineEdit* Text() { return qobject_cast<QLineEdit*>(Control(IDC_TEXT)); }
+    QAbstractButton* Box(int nID) { return qobject_cast<QAbstractButton*>(Control(nID)); }
+    QWidget* View() { return Frame()->GetActiveView()->m_pWidget; }
+
+    // Puts text in a field as a click and the program's own text setting
+    // would: the focus there, the text replaced whole.
+    void Type(QWidget* pField, const QString& text) {
+        pField->setFocus(Qt::MouseFocusReason);
+        if (auto* pCombo = qobject_cast<QComboBox*>(pField))
+            pCombo->setEditText(text);
+        else
+            qobject_cast<QLineEdit*>(pField)->setText(text);
+    }
+    void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* pTarget = QApplication::focusWidget();
+        ASSERT_NE(pTarget, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(pTarget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(pTarget, &release);
+    }
+    bool FocusIn(const QWidget* pWidget) {
+        const QWidget* pFocus = QApplication::focusWidget();
+        return pFocus != nullptr && (pFocus == pWidget || pWidget->isAncestorOf(pFocus));
+    }
+
+    CQoltApp m_app;
+    RecordingView m_recorder;
+};
+
+TEST_F(StyleBarTest, ControlsAreFilledFromTheSettings) {
+    struct Case {
+        int nFontSize;
+        UINT nDecoration;
+        const char* pszSize;
+        std::vector<bool> checks; // B, I, U
+    };
+    const Case cases[] = {
+        {160, 0, "16", {false, false, false}},
+        {105, DECO_BOLD | DECO_UNDERLINE, "10", {true, false, true}},
+        {-85, DECO_ITALIC | 0x08, "-8", {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nFontSize);
+        Start("FontSize=" + std::to_string(c.nFontSize) +
+              "\nDecoration=" + std::to_string(c.nDecoration) + "\nText=Sample words\n");
+        EXPECT_EQ(Size()->currentText(), c.pszSize);
+        EXPECT_EQ(Size()->currentIndex(), -1); // no list item selected
+        EXPECT_EQ(Text()->text(), "Sample words");
+        EXPECT_EQ((std::vector<bool>{Box(IDC_BOLD)->isChecked(), Box(IDC_ITALIC)->isChecked(),
+                                     Box(IDC_UNDERLINE)->isChecked()}),
+                  c.checks);
+        for (int nID : {IDC_BOLD, IDC_ITALIC, IDC_UNDERLINE})
+            EXPECT_FALSE(Box(nID)->icon().isNull()) << nID;
+        TearDown();
+    }
+}
+
+TEST_F(StyleBarTest, TheSizeListHoldsTheSixteenSizesInTheirOrder) {
+    Start("");
+    QStringList items;
+    for (int i = 0; i < Size()->count(); ++i)
+        items << Size()->itemText(i);
+    EXPECT_EQ(items, QStringList({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
+                                  "26", "28", "36", "48", "72"}));
+    EXPECT_TRUE(Size()->isEditable());
+}
+
+// Enter in the field runs the hidden OK button, which moves the focus to the
+// view; the field commits as it loses the focus.
+TEST_F(StyleBarTest, TheSizeCommitsAsAtoiReadsItInTenths) {
+    struct Case {
+        const char* pszTyped;
+        int nStored; // before
+        int nExpected;
+        bool bRefresh;
+    };
+    const Case cases[] = {
+        {"12pt", 160, 120, true},  {" 14", 160, 140, true}, {"-8", 160, -80, true},
+        {"120", 120, 1200, true},  {"16", 160, 160, false}, {"", 160, 160, false},
+        {"pt12", 160, 160, false}, {"0", 160, 160, false},  {"99999999999", 160, INT_MAX, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        Start("FontSize=" + std::to_string(c.nStored) + "\n");
+        Type(Size(), c.pszTyped);
+        PressKey(Qt::Key_Return);
+        EXPECT_TRUE(FocusIn(View()));
+        EXPECT_EQ(m_app.m_nFontSize, c.nExpected);
+        EXPECT_EQ(m_recorder.m_refreshes.size(), c.bRefresh ? 1u : 0u);
+        if (!m_recorder.m_refreshes.empty()) {
+            EXPECT_EQ(m_recorder.m_refreshes[0].nFontSize, c.nExpected); // stored first
+        }
+        // Ignored text stays as typed.
+        EXPECT_EQ(Size()->currentText(), c.pszTyped);
+        TearDown();
+    }
+}
+
+// The size field does not scroll sideways: typing stops at the last letter
+// that fits, a shorter text can always be typed again, and what the program
+// puts there is kept whole.
+TEST_F(StyleBarTest, TheSizeFieldTakesOnlyWhatFitsItsVisibleWidth) {
+    Start("");
+    Frame()->m_wndStyleBar.SetDlgItemText(IDC_SIZE, "-214748364");
+    EXPECT_EQ(Size()->currentText(), "-214748364");
+    Size()->setFocus(Qt::MouseFocusReason);
+    QLineEdit* pField = Size()->lineEdit();
+    auto typeKeys = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Size(), &press);
+        }
+    };
+    typeKeys("9");
+    EXPECT_EQ(Size()->currentText(), "-214748364"); // too wide already: nothing added
+    PressKey(Qt::Key_Backspace);
+    EXPECT_EQ(Size()->currentText(), "-21474836");
+
+    pField->selectAll();
+    const QString digits = "1234567890123456";
+    typeKeys(digits);
+    const QString taken = Size()->currentText();
+    EXPECT_TRUE(digits.startsWith(taken)) << taken.toStdString();
+    EXPECT_GE(taken.size(), 2);
+    EXPECT_LT(taken.size(), digits.size());
+    // Drawn from the field's left edge: the text never had to scroll.
+    EXPECT_LT(QFontMetrics(pField->font()).horizontalAdvance(taken), pField->width());
+    PressKey(Qt::Key_Backspace);
+    typeKeys("9");
+    const QString retyped = taken.chopped(1) + "9";
+    EXPECT_EQ(Size()->currentText(), retyped);
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(m_app.m_nFontSize, retyped.toInt() * 10);
+}
+
+TEST_F(StyleBarTest, TheTextCommitsAndRefreshesWheneverItsFieldLosesTheFocus) {
+    Start("Text=Old\n");
+    Type(Text(), "New sample");
+    PressKey(Qt::Key_Return);
+    EXPECT_TRUE(FocusIn(View()));
+    EXPECT_EQ(m_app.m_strText, "New sample");
+
+    // Unchanged, and empty: a refresh each time.
+    Text()->setFocus(Qt::MouseFocusReason);
+    Size()->setFocus(Qt::MouseFocusReason); // the other field
+    Type(Text(), "");
+    View()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(m_app.m_strText, "");
+    EXPECT_EQ(m_recorder.m_refreshes,
+              (std::vector<Refresh>{{160, "New sample", 0}, {160, "New sample", 0}, {160, "", 0}}));
+}
+
+// The list opens on the item that the field's text names, if any.
+TEST_F(StyleBarTest, ChoosingFromTheListCommitsAtOnceAndClosingWithoutAChoiceCommitsNothing) {
+    Start("FontSize=130\n");
+    Size()->setFocus(Qt::MouseFocusReason);
+    Size()->showPopup();
+    ProcessEvents();
+    Size()->hidePopup();
+    ProcessEvents();
+    EXPECT_TRUE(FocusIn(Size()));
+    EXPECT_EQ(Size()->currentText(), "13");
+    EXPECT_TRUE(m_recorder.m_refreshes.empty());
+
+    // "24" chosen in the open list.
+    Size()->showPopup();
+    ProcessEvents();
+    QAbstractItemView* pList = Size()->view();
+    pList->setCurrentIndex(pList->model()->index(10, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pList, &enter);
+    ProcessEvents();
+    EXPECT_EQ(Size()->currentText(), "24");
+    EXPECT_EQ(m_app.m_nFontSize, 240);
+    EXPECT_TRUE(FocusIn(View()));
+    EXPECT_EQ(m_recorder.m_refreshes, (std::vector<Refresh>{{240, m_app.m_strText, 0}}));
+}
+
+TEST_F(StyleBarTest, TheBoxesToggleTheirOwnBitsAndKeepStrikeOut) {
+    Start("Decoration=8\n");
+    Box(IDC_BOLD)->click();
+    EXPECT_EQ(m_app.m_nDecoration, 0x09u);
+    Box(IDC_UNDERLINE)->click();
+    EXPECT_EQ(m_app.m_nDecoration, 0x0Du);
+    Box(IDC_ITALIC)->click();
+    Box(IDC_BOLD)->click();
+    EXPECT_EQ(m_app.m_nDecoration, 0x0Eu);
+    EXPECT_FALSE(Box(IDC_BOLD)->isChecked());
+    EXPECT_TRUE(Box(IDC_ITALIC)->isChecked());
+    EXPECT_TRUE(Box(IDC_UNDERLINE)->isChecked());
+    ASSERT_EQ(m_recorder.m_refreshes.size(), 4u);
+    EXPECT_EQ(m_recorder.m_refreshes[0].nDecoration, 0x09u);
+}
+
+TEST_F(StyleBarTest, TabGoesRoundTheBarAndEscapeDoesNothing) {
+    Start("Text=Abc\n");
+    Text()->setFocus(Qt::MouseFocusReason);
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        PressKey(Qt::Key_Tab);
+        order.push_back(AfxOwnerOf(QApplication::focusWidget()) != nullptr
+                            ? AfxOwnerOf(QApplication::focusWidget())->GetDlgCtrlID()
+                            : 0);
+    }
+    EXPECT_EQ(order, (std::vector<int>{IDC_SIZE, IDC_BOLD, IDC_ITALIC, IDC_UNDERLINE, IDC_TEXT}));
+
+    // Leaving the text field committed it once.
+    EXPECT_EQ(m_recorder.m_refreshes.size(), 1u);
+
+    Text()->setText("Typed");
+    PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(FocusIn(Text()));
+    EXPECT_EQ(Text()->text(), "Typed");
+    EXPECT_EQ(m_app.m_strText, "Abc");
+    EXPECT_EQ(m_recorder.m_refreshes.size(), 1u);
+}
+
+TEST_F(StyleBarTest, StylebarHidesTheBarAndTheViewTakesItsRoom) {
+    Start("");
+    ProcessEvents();
+    QWidget* pBar = Frame()->m_wndStyleBar.m_pWidget;
+    ASSERT_TRUE(pBar->isVisible());
+    const QRect view = View()->geometry();
+    EXPECT_EQ(view.top(), pBar->geometry().bottom() + 1); // the bar sits above the view
+
+    auto* pWindow = qobject_cast<QMainWindow*>(Frame()->m_pWidget);
+    QMenu* pViewMenu = pWindow->menuBar()->actions()[1]->menu();
+    QAction* pStylebar = pViewMenu->actions()[0];
+    emit pViewMenu->aboutToShow();
+    EXPECT_TRUE(pStylebar->isChecked());
+    pStylebar->trigger();
+    ProcessEvents();
+    EXPECT_FALSE(pBar->isVisible());
+    EXPECT_EQ(View()->geometry(), view.adjusted(0, -pBar->height(), 0, 0));
+    emit pViewMenu->aboutToShow();
+    EXPECT_FALSE(pStylebar->isChecked());
+    pStylebar->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(pBar->isVisible());
+    EXPECT_EQ(View()->geometry(), view);
+}
+
+// A field that has the focus when the window goes still commits, before the
+// document goes; with no document left nothing is refreshed.
+TEST_F(StyleBarTest, AFieldWithTheFocusCommitsAsTheWindowCloses) {
+    Start("Text=Old\n");
+    Type(Text(), "Left in the field");
+    Frame()->SendMessage(WM_CLOSE);
+    ProcessEvents();
+    EXPECT_EQ(m_app.m_strText, "Left in the field");
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+# The style bar: a sample text typed into its field and Enter redraws the
+# sample lines and is in the profile after File > Exit; a click on B stores
+# Decoration=1; View > Stylebar hides the bar, the view growing by the bar's
+# height, and brings it back; the next start shows it again.
+# The bar's places are its template's dialog units at the set-up's dialog
+# font: the text field from x 61 to 353, the B box from 446 to 467, and the
+# controls' middle row 18 pixels above the view's top.
+source "$(dirname "$0")/lib.sh"
+start_x
+copy_fonts
+FONT=$ROOT/fonts/DejaVuSans.ttf
+[ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
+mkdir -p "$(dirname "$PROFILE")"
+printf '[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n' >"$PROFILE"
+
+start_qolt "$FONT"
+W=$(wait_window Qolt) || fail "no window called Qolt"
+TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
+BAR_Y=$((TOP - 18))
+grab_view_settled "$W" "$ROOT/before.png" "$TOP"
+
+xdotool mousemove --window "$W" 200 "$BAR_Y" click 1
+send_keys "$W" ctrl+a
+xdotool type "Zebra quiz"
+send_keys "$W" Return
+wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "the sample lines did not change"
+
+xdotool mousemove --window "$W" 456 "$BAR_Y" click 1
+sleep 0.3
+menu_exit "$W"
+wait_exit
+[ "$RC" = 0 ] || fail "exit status $RC"
+[ "$(profile_value Settings Text)" = "Zebra quiz" ] || fail "Text is $(profile_value Settings Text)"
+[ "$(profile_value Settings Decoration)" = 1 ] || fail "Decoration is $(profile_value Settings Decoration)"
+
+# Hidden: the view starts where the bar did, the window keeps its size.
+start_qolt "$FONT"
+W=$(wait_window Qolt) || fail "no window on the second start"
+TOP_SHOWN=$(wait_view_top_not "$W" 2 "") || fail "no view on the second start"
+[ "$TOP_SHOWN" = "$TOP" ] || fail "the view starts at $TOP_SHOWN, not $TOP"
+SIZE=$(geometry_of "$W")
+menu_choose "$W" alt+v s
+TOP_HIDDEN=$(wait_view_top_not "$W" 2 "$TOP_SHOWN") || fail "Stylebar did not hide the bar"
+BAR_HEIGHT=$((TOP_SHOWN - TOP_HIDDEN))
+[ "$BAR_HEIGHT" -ge 20 ] || fail "the view grew by $BAR_HEIGHT only"
+[ "$(geometry_of "$W")" = "$SIZE" ] || fail "the window changed to $(geometry_of "$W")"
+menu_choose "$W" alt+v s
+[ "$(wait_view_top_not "$W" 2 "$TOP_HIDDEN")" = "$TOP_SHOWN" ] || fail "the bar did not come back"
+menu_choose "$W" alt+v s
+wait_view_top_not "$W" 2 "$TOP_SHOWN" >/dev/null || fail "Stylebar did not hide the bar again"
+menu_exit "$W"
+wait_exit
+
+start_qolt "$FONT"
+W=$(wait_window Qolt) || fail "no window on the third start"
+[ "$(wait_view_top_not "$W" 2 "")" = "$TOP_SHOWN" ] || fail "the bar is not back on the next start"
+menu_exit "$W"
+wait_exit
+echo PASS
