@@ -20,7 +20,10 @@ namespace {
 
 // A worker reads a file up to this size whole, in one read; a larger one in
 // small blocks, as a face kept open does.
-constexpr std::uint64_t kWholeFileRead = 1u << 20;
+constexpr std::uint64_t kWholeFileRead = 256u << 10;
+// Measures kept per file: the settings now and the ones before, so a change
+// and its undoing lay out at once; older ones go.
+constexpr std::size_t kMeasuresPerFile = 2;
 // Sample texts kept for sharing among the measures that use them.
 constexpr std::size_t kSharedTexts = 8;
 // Measures handed to the workers at once, so the user-interface thread takes
@@ -276,7 +279,12 @@ void MeasureAhead::Prepare(const FontRequest& request, std::string_view text) {
             it = w.byFile.emplace(std::string_view(*path), FileMeasures{path, {}}).first;
         }
         entry->path = it->second.path;
-        it->second.entries.push_back(entry);
+        auto& entries = it->second.entries;
+        if (entries.size() >= kMeasuresPerFile) {
+            w.Drop(*entries.front());
+            entries.erase(entries.begin());
+        }
+        entries.push_back(entry);
     }
     w.outstanding.fetch_add(1);
     w.pending.push_back(std::move(entry));

@@ -127,20 +127,27 @@ TEST_F(MeasureAheadTest, MeasuresMadeAheadEqualTheOnesMadeInPlace) {
         MeasureAhead::Prepare(c.request, c.text);
     ExpectSame(MeasureAll(cases), serial, cases, "racing the workers");
 
-    // All made ahead: the table holds them, and measuring takes them from it.
+    // All made ahead, one setting at a time as a layout asks for them: the
+    // table holds them, and measuring takes them from it.
     MeasureAhead::Clear();
-    for (const Case& c : cases)
-        MeasureAhead::Prepare(c.request, c.text);
-    MeasureAhead::WaitUntilIdle();
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto ahead = MeasureAhead::Take(cases[i].request, cases[i].text);
-        if (cases[i].request.file == m_set.back().path) {
-            EXPECT_EQ(ahead, std::nullopt) << "FreeType cannot read it: measured in place";
-            continue;
+    const std::size_t perFile = cases.size() / m_set.size();
+    for (std::size_t setting = 0; setting < perFile; ++setting) {
+        for (std::size_t f = 0; f < m_set.size(); ++f) {
+            const Case& c = cases[f * perFile + setting];
+            MeasureAhead::Prepare(c.request, c.text);
         }
-        ASSERT_NE(ahead, std::nullopt) << cases[i].request.file;
-        EXPECT_EQ(ahead->cx, serial[i].cx) << cases[i].request.file;
-        EXPECT_EQ(ahead->cy, serial[i].cy) << cases[i].request.file;
+        MeasureAhead::WaitUntilIdle();
+        for (std::size_t f = 0; f < m_set.size(); ++f) {
+            const std::size_t i = f * perFile + setting;
+            const auto ahead = MeasureAhead::Take(cases[i].request, cases[i].text);
+            if (cases[i].request.file == m_set.back().path) {
+                EXPECT_EQ(ahead, std::nullopt) << "FreeType cannot read it: measured in place";
+                continue;
+            }
+            ASSERT_NE(ahead, std::nullopt) << cases[i].request.file;
+            EXPECT_EQ(ahead->cx, serial[i].cx) << cases[i].request.file;
+            EXPECT_EQ(ahead->cy, serial[i].cy) << cases[i].request.file;
+        }
     }
     ExpectSame(MeasureAll(cases), serial, cases, "from the table");
 }
