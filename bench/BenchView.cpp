@@ -13,6 +13,7 @@
 // line). HOME and
 // the XDG folders point into a temporary folder, so the real profile and
 // fonts folder are never touched.
+#include "app/CMainFrame.h"
 #include "app/CQoltApp.h"
 #include "document/CQoltDoc.h"
 #include "framework/AfxDragDrop.h"
@@ -225,14 +226,15 @@ int main(int argc, char** argv) {
         layoutOnly.push_back(Since(t) * 1000);
     }
 
-    // A new sample size, as the style bar makes it: the setting, then every
-    // view updated, then the paint that lays everything out again. Each size
-    // is new to the set.
+    // A new sample size typed into the style bar and committed as its field
+    // loses the focus (the setting, then every view updated), then the paint
+    // that lays everything out again. Each size is new to the set.
+    auto* pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     std::vector<double> relayout;
-    for (int size : {200, 240, 120}) {
+    for (const char* points : {"20", "24", "12"}) {
         const Clock::time_point t = Clock::now();
-        theApp.m_nFontSize = size;
-        pDoc->UpdateAllViews(nullptr);
+        pFrame->m_wndStyleBar.SetDlgItemText(IDC_SIZE, points);
+        pFrame->OnKillfocusSize();
         paintLayout();
         relayout.push_back(Since(t));
     }

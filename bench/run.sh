@@ -89,18 +89,17 @@ for n in "${sizes[@]}"; do
 done
 
 # ---- Helpers ---------------------------------------------------------------
-# The median of three wall times of a command, in seconds.
-median3() {
-    local t=()
-    for _ in 1 2 3; do
-        local s e
-        s=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || true
-        e=$(date +%s.%N)
-        t+=("$(echo "$e - $s" | bc -l)")
-    done
-    printf '%s\n' "${t[@]}" | sort -g | sed -n 2p
+# The wall time of one run of a command, in seconds.
+wall() {
+    local s e
+    s=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    e=$(date +%s.%N)
+    echo "$e - $s" | bc -l
 }
+median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
+# The median of three wall times of a command.
+median3() { median "$(wall "$@")" "$(wall "$@")" "$(wall "$@")"; }
 # The median of one figure over three runs of qolt-bench-view.
 view_runs() {
     : >"$corpus/view.out"
@@ -123,9 +122,16 @@ echo
 
 echo "== qolt-info over 10,000 files, whole processes"
 mapfile -t files10k <"$corpus/10000.txt"
-qi=$(median3 "$build/tools/qolt-info" "${files10k[@]}")
-ot=$(median3 otfinfo -i "${files10k[@]}")
-fc=$(median3 fc-scan "${files10k[@]}")
+# Taken in turns, so that a change in the machine's load falls on all three.
+qis=() ots=() fcs=()
+for _ in 1 2 3; do
+    qis+=("$(wall "$build/tools/qolt-info" "${files10k[@]}")")
+    ots+=("$(wall otfinfo -i "${files10k[@]}")")
+    fcs+=("$(wall fc-scan "${files10k[@]}")")
+done
+qi=$(median "${qis[@]}")
+ot=$(median "${ots[@]}")
+fc=$(median "${fcs[@]}")
 printf 'qolt-info %.3f s   otfinfo -i %.3f s   fc-scan %.3f s\n' "$qi" "$ot" "$fc"
 echo "otfinfo -i / qolt-info   $(ratio "$ot" "$qi")   (target >= 25)"
 echo "fc-scan / qolt-info      $(ratio "$fc" "$qi")"
