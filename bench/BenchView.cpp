@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     if (!drop)
         args.insert(args.end(), files.begin(), files.end());
     std::vector<char*> argvQolt;
+    argvQolt.reserve(args.size() + 1);
     for (std::string& s : args)
         argvQolt.push_back(s.data());
     argvQolt.push_back(nullptr);
@@ -206,13 +207,13 @@ int main(int argc, char** argv) {
         return Since(t) * 1000;
     };
     std::vector<double> pageDown;
-    std::vector<double> newPages;
+    std::vector<double> newPages(9);
     for (int k = 0; k < 9; ++k) {
         pageDown.push_back(pagePaint(VK_NEXT));
         pagePaint(VK_PRIOR);
     }
-    for (int k = 0; k < 9; ++k)
-        newPages.push_back(pagePaint(VK_NEXT));
+    for (double& ms : newPages)
+        ms = pagePaint(VK_NEXT);
     const double peakLoaded = PeakResidentMb();
 
     // The layout pass alone: every measure made, nothing changed.

@@ -80,6 +80,7 @@ std::vector<Case> CasesFor(const std::vector<Fixture>& set) {
 
 std::vector<TextSize> MeasureAll(const std::vector<Case>& cases) {
     std::vector<TextSize> sizes;
+    sizes.reserve(cases.size());
     for (const Case& c : cases)
         sizes.push_back(FontFace::Create(c.request)->Measure(c.text));
     return sizes;

@@ -9,7 +9,7 @@ std::filesystem::path MakePrivateHome(const char* prefix) {
     const char* made = mkdtemp(pattern.data());
     if (made == nullptr)
         return {};
-    const std::filesystem::path root = made;
+    std::filesystem::path root = made;
     const std::pair<const char*, const char*> dirs[] = {
         {"HOME", "home"},
         {"XDG_CONFIG_HOME", "home/.config"},
