@@ -100,13 +100,15 @@ wall() {
 median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
 # The median of three wall times of a command.
 median3() { median "$(wall "$@")" "$(wall "$@")" "$(wall "$@")"; }
-# The median of one figure over three runs of qolt-bench-view.
+# Three runs of qolt-bench-view, behind "${runner[@]}" when that is set.
+runner=()
 view_runs() {
     : >"$corpus/view.out"
     for _ in 1 2 3; do
-        "$build/bench/qolt-bench-view" "$@" 2>/dev/null >>"$corpus/view.out"
+        "${runner[@]}" "$build/bench/qolt-bench-view" "$@" 2>/dev/null >>"$corpus/view.out"
     done
 }
+# The median of one figure over those runs.
 figure() {
     grep -o "$1=[0-9.]*" "$corpus/view.out" | cut -d= -f2 | sort -g | sed -n 2p
 }
@@ -161,6 +163,23 @@ for n in "${sizes[@]}"; do
     eval "relayout_$n=$(figure relayout_s)"
     eval "peak_$n=$(figure peak_mb)"
 done
+# The same 10,000 on two of the processors, as a two-core machine has them.
+if [ "$(nproc)" -gt 2 ]; then
+    fc2=$(median3 taskset -c 0,1 fc-scan "$corpus/10000")
+    runner=(taskset -c 0,1)
+    for how in start drop; do
+        if [ $how = start ]; then
+            view_runs --list "$corpus/10000.txt"
+            t=$(figure start_to_paint_s)
+        else
+            view_runs --drop --list "$corpus/10000.txt"
+            t=$(figure drop_to_paint_s)
+        fi
+        printf '%-8s %-6s %10.3f %10.3f %8s   (2 cores)\n' 10000 "$how" "$t" "$fc2" \
+            "$(ratio "$t" "$fc2")"
+    done
+    runner=()
+fi
 echo "(targets at 10,000: drop and start <= 0.5 x fc-scan on 8 or more cores, <= 1 x on 2;"
 echo " layout paint <= 100 ms; peak <= 100 MB)"
 echo
