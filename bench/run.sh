@@ -91,11 +91,9 @@ done
 # ---- Helpers ---------------------------------------------------------------
 # The wall time of one run of a command, in seconds.
 wall() {
-    local s e
-    s=$(date +%s.%N)
+    local s=$EPOCHREALTIME
     "$@" >/dev/null 2>&1 || true
-    e=$(date +%s.%N)
-    echo "$e - $s" | bc -l
+    echo "$EPOCHREALTIME - $s" | bc -l
 }
 median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
 # The median of three wall times of a command.
