@@ -1,8 +1,7 @@
 // Work split over child processes whose output comes back in order, for a
-// program that has started no thread (it forks). Each
-// child has a file table of its own, so opening and closing thousands of
-// files scales with the processors where threads of one process would queue
-// on their shared table.
+// program that has started no thread (it forks). Each child has a file table
+// of its own, so opening and closing thousands of files scales with the
+// processors where threads of one process would queue on their shared table.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +19,10 @@ enum class OrderedResult {
 
 // Calls produce(part, text) for every part in [0, parts), on up to
 // `processes` child processes (in this process when 1), and writes each
-// part's text to `out` in order of the parts. A child runs ahead of the
-// writer by at most what its pipe holds (1 MiB where the system allows it).
+// part's text to `out` in order of the parts. Each child takes the next part
+// when it is done with one, so one slowed down by the machine takes fewer;
+// the children run at most 16 parts each ahead of the writer, which holds
+// those that come early.
 OrderedResult
 ProduceInOrder(std::size_t parts, unsigned processes,
                const std::function<bool(std::size_t part, std::string& text)>& produce,
