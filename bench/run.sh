@@ -45,7 +45,7 @@ fi
 build="$top/build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target qolt-bench-reader qolt-bench-view \
-    qolt-bench-advances qolt-info >/dev/null
+    qolt-bench-advances qolt-bench-time qolt-info >/dev/null
 
 # ---- Corpus ----------------------------------------------------------------
 corpus="$top/bench/corpus"
@@ -121,13 +121,15 @@ echo "== names: the reader against the floor, FreeType and fontconfig"
 echo
 
 echo "== qolt-info over 10,000 files, whole processes"
-mapfile -t files10k <"$corpus/10000.txt"
-# Taken in turns, so that a change in the machine's load falls on all three.
+# Started by qolt-bench-time, not by the shell, whose own cost of starting a
+# command with 10,000 arguments is larger than qolt-info's run; taken in
+# turns, so that a change in the machine's load falls on all three.
+timed() { "$build/bench/qolt-bench-time" 1 "$corpus/10000.txt" "$@"; }
 qis=() ots=() fcs=()
 for _ in 1 2 3; do
-    qis+=("$(wall "$build/tools/qolt-info" "${files10k[@]}")")
-    ots+=("$(wall otfinfo -i "${files10k[@]}")")
-    fcs+=("$(wall fc-scan "${files10k[@]}")")
+    qis+=("$(timed "$build/tools/qolt-info")")
+    ots+=("$(timed otfinfo -i)")
+    fcs+=("$(timed fc-scan)")
 done
 qi=$(median "${qis[@]}")
 ot=$(median "${ots[@]}")

@@ -18,9 +18,6 @@
 namespace platform {
 namespace {
 
-// A worker reads a file up to this size whole, in one read; a larger one in
-// small blocks, as a face kept open does.
-constexpr std::uint64_t kWholeFileRead = 256u << 10;
 // Measures kept per file: the settings now and the ones before, so a change
 // and its undoing lay out at once; older ones go.
 constexpr std::size_t kMeasuresPerFile = 2;
@@ -358,7 +355,7 @@ void MeasureAhead::Clear() {
 
 bool MeasureAhead::MeasureWith(FT_LibraryRec_* library, const FontRequest& request,
                                std::string_view text, TextSize* size) {
-    auto face = OpenFace::OpenWith(library, request.file, 0, kWholeFileRead);
+    auto face = OpenFace::OpenWith(library, request.file, 0);
     if (!face)
         return false;
     FontFace font(request);

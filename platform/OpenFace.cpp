@@ -22,6 +22,9 @@ constexpr unsigned kNoGlyph = 0xFFFFFFFF;
 // The block of small reads: FreeType reads a glyph's outline, a table's header
 // or a record at a time, scattered over the file.
 constexpr unsigned long kReadBlock = 4096;
+// A file up to this size is read whole, in one read, when its face opens:
+// most fonts, without keeping much per open file.
+constexpr unsigned long kWholeFile = 256u << 10;
 // A glyph image larger than this is not made: its outline reaches far beyond
 // any line (a hostile file's coordinates at a large size would cost seconds
 // and hundreds of megabytes per glyph). Genuine swashes stay within a few ems.
@@ -147,19 +150,19 @@ std::shared_ptr<OpenFace> OpenFace::Get(const std::string& path, int index) {
     std::shared_ptr<OpenFace> face(new OpenFace(Library()));
     face->m_path = path;
     face->m_index = index;
-    face->Open(path, index, 0);
+    face->Open(path, index);
     faces.push_front(face);
     if (faces.size() > kOpenFaces)
         faces.pop_back();
     return face->m_face != nullptr ? face : nullptr;
 }
 
-std::shared_ptr<OpenFace> OpenFace::OpenWith(FT_Library library, const std::string& path, int index,
-                                             std::uint64_t wholeFile) {
+std::shared_ptr<OpenFace> OpenFace::OpenWith(FT_Library library, const std::string& path,
+                                             int index) {
     std::shared_ptr<OpenFace> face(new OpenFace(library));
     face->m_path = path;
     face->m_index = index;
-    return face->Open(path, index, wholeFile) ? face : nullptr;
+    return face->Open(path, index) ? face : nullptr;
 }
 
 void OpenFace::Forget(const std::string& path) {
@@ -173,7 +176,7 @@ OpenFace::~OpenFace() {
     m_source.Close();
 }
 
-bool OpenFace::Open(const std::string& path, int index, std::uint64_t wholeFile) {
+bool OpenFace::Open(const std::string& path, int index) {
     if (m_library == nullptr)
         return false;
     // Only a non-empty regular file is read; the open never blocks on a FIFO.
@@ -184,7 +187,7 @@ bool OpenFace::Open(const std::string& path, int index, std::uint64_t wholeFile)
     m_source.file = std::move(file);
     // A file read whole serves every later read from its one block.
     m_source.blockSize =
-        m_stream.size <= wholeFile ? m_stream.size : std::min(kReadBlock, m_stream.size);
+        m_stream.size <= kWholeFile ? m_stream.size : std::min(kReadBlock, m_stream.size);
     m_source.block.resize(m_source.blockSize);
     m_stream.descriptor.pointer = &m_source;
     m_stream.pos = 0;

@@ -57,9 +57,8 @@ public:
     static std::shared_ptr<OpenFace> Get(const std::string& path, int index);
     // A face outside the cache on a FreeType library of the caller's, for a
     // thread of its own (a library and its faces serve one thread at a time).
-    // A file of up to `wholeFile` bytes is read whole, in one read.
     static std::shared_ptr<OpenFace> OpenWith(FT_Library library, const std::string& path,
-                                              int index, std::uint64_t wholeFile);
+                                              int index);
     // Closes the cached faces of a path (the file left the font table).
     static void Forget(const std::string& path);
 
@@ -85,7 +84,7 @@ public:
 
 private:
     explicit OpenFace(FT_Library library) : m_library(library) {}
-    bool Open(const std::string& path, int index, std::uint64_t wholeFile);
+    bool Open(const std::string& path, int index);
     bool SetSize(int ppem);
     bool Load(int ppem, unsigned glyph);
 
