@@ -4,6 +4,7 @@
 #include "framework/CFrameWnd.h"
 #include "platform/FontTable.h"
 #include "tests/support/GlyphFont.h"
+#include "tests/support/LoadSet.h"
 #include "tests/support/SfntWriter.h"
 #include "tests/support/ShowView.h"
 #include "tests/support/TestApplication.h"
@@ -98,13 +99,7 @@ void HostileViewTest::TearDown() {
 }
 
 void HostileViewTest::Load(const std::vector<std::string>& paths) {
-    m_pView->m_nItems = 0;
-    m_pDoc->ResetFonts(static_cast<int>(paths.size()));
-    for (const std::string& path : paths) {
-        m_pDoc->AddFontFile(path.c_str());
-        ++m_pView->m_nItems;
-    }
-    m_pDoc->UpdateAllViews(nullptr);
+    LoadSet(m_pDoc, m_pView, paths);
 }
 
 void HostileViewTest::Paint() {

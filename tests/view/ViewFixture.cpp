@@ -4,6 +4,7 @@
 #include "platform/FontTable.h"
 #include "tests/support/FallbackFontWorld.h"
 #include "tests/support/GlyphFont.h"
+#include "tests/support/LoadSet.h"
 #include "tests/support/SfntWriter.h"
 #include "tests/support/ShowView.h"
 #include "tests/support/TestApplication.h"
@@ -145,13 +146,7 @@ std::vector<std::string> ViewTest::WriteSet(const std::vector<FontSpec>& fonts) 
 void ViewTest::Load(const std::vector<FontSpec>& fonts) {
     const std::vector<std::string> paths = WriteSet(fonts);
     std::fill(m_pDoc->m_aInstall.begin(), m_pDoc->m_aInstall.end(), BYTE{0});
-    m_pView->m_nItems = 0;
-    m_pDoc->ResetFonts(static_cast<int>(fonts.size()));
-    for (const std::string& path : paths) {
-        m_pDoc->AddFontFile(path.c_str());
-        ++m_pView->m_nItems;
-    }
-    m_pDoc->UpdateAllViews(nullptr);
+    LoadSet(m_pDoc, m_pView, paths);
     m_pView->m_calls.clear();
 }
 

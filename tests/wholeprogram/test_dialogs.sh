@@ -37,22 +37,12 @@ press_enter() {
     xdotool keyup Return 2>/dev/null || true
 }
 
-# Opens the menu with mnemonic $1 of the menu bar and chooses its item $2.
-menu_item() {
-    local before menu
-    before=$(visible_windows)
-    send_keys "$W" "alt+$1"
-    wait_more_windows "$before" || fail "the menu alt+$1 did not open"
-    menu=$(other_window "$W")
-    send_keys "$menu" "$2"
-}
-
-menu_item h a
+menu_choose "$W" alt+h a
 A=$(wait_dialog "About Qolt...") || fail "Help > About opened no window called About Qolt..."
 wait_focus "$A" || fail "the About dialog has no keyboard focus"
 press_enter "$A"
 wait_gone "$A" || fail "Enter did not close the About dialog"
-menu_item v p
+menu_choose "$W" alt+v p
 D=$(wait_dialog Preference) || fail "View > Preference opened no window called Preference"
 wait_focus "$D" || fail "the Preference dialog has no keyboard focus"
 send_keys "$D" alt+v
