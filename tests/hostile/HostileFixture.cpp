@@ -105,11 +105,7 @@ void HostileViewTest::Load(const std::vector<std::string>& paths) {
 void HostileViewTest::Paint() {
     CRect rc;
     m_pView->GetClientRect(&rc);
-    QImage image(std::max(1, rc.Width()), std::max(1, rc.Height()),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(qRound(96 / 0.0254));
-    image.setDotsPerMeterY(qRound(96 / 0.0254));
-    image.fill(Qt::white);
+    QImage image = WhiteScreenImage(QSize(std::max(1, rc.Width()), std::max(1, rc.Height())));
     QPainter painter(&image);
     CDC dc(&painter);
     m_pView->OnPrepareDC(&dc);

@@ -1,13 +1,15 @@
-// A view of the tests' own, shown for document pDoc as the frame would show
-// it: created, sized, made visible and given its initial update.
+// Helpers for tests that show a view: the view shown for a document as the
+// frame would show it, and an image to paint it into.
 #pragma once
 
 #include "framework/CFrameWnd.h"
 #include "framework/CView.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
+// Creates, sizes and shows the view, then gives it its initial update.
 inline bool ShowView(CView* pView, CDocument* pDoc, int cx = 400, int cy = 300) {
     CCreateContext context;
     context.m_pCurrentDoc = pDoc;
@@ -19,4 +21,13 @@ inline bool ShowView(CView* pView, CDocument* pDoc, int cx = 400, int cy = 300) 
     pView->OnInitialUpdate();
     QApplication::processEvents();
     return true;
+}
+
+// A white image at the screen's 96 dots per inch, for painting a view into.
+inline QImage WhiteScreenImage(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(96 / 0.0254));
+    image.setDotsPerMeterY(qRound(96 / 0.0254));
+    image.fill(Qt::white);
+    return image;
 }

@@ -169,10 +169,7 @@ QImage ViewTest::Paint(QPoint origin, QSize size) {
     const CRect rc = Client();
     if (!size.isValid())
         size = QSize(std::max(1, rc.Width()), std::max(1, rc.Height()));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(qRound(96 / 0.0254));
-    image.setDotsPerMeterY(qRound(96 / 0.0254));
-    image.fill(Qt::white);
+    QImage image = WhiteScreenImage(size);
     QPainter painter(&image);
     CDC dc(&painter);
     m_pView->OnPrepareDC(&dc);
