@@ -1,5 +1,7 @@
 #include "FileCopy.h"
 
+#include "WholeTransfer.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -33,19 +35,6 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool CopyContents(int from, int to) {
     char buffer[64 * 1024];
     for (;;) {
@@ -56,7 +45,7 @@ bool CopyContents(int from, int to) {
             return false;
         if (n == 0)
             return true;
-        if (!WriteAll(to, buffer, static_cast<std::size_t>(n)))
+        if (!platform::WriteAll(to, buffer, static_cast<std::size_t>(n)))
             return false;
     }
 }

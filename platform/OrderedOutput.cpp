@@ -1,5 +1,7 @@
 #include "platform/OrderedOutput.h"
 
+#include "platform/WholeTransfer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -38,28 +40,6 @@ bool EndedWell(Child& c) {
         c.ended = true;
     }
     return WIFEXITED(c.status) && WEXITSTATUS(c.status) <= 1;
-}
-
-// Moves all n bytes with read or write, whatever the pieces they come in.
-template <class Call, class Byte> bool Transfer(Call call, int fd, Byte* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t done = call(fd, p, n);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        p += done;
-        n -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const char* p, std::size_t n) {
-    return Transfer(::write, fd, p, n);
-}
-
-bool ReadAll(int fd, char* p, std::size_t n) {
-    return Transfer(::read, fd, p, n);
 }
 
 OrderedResult InThisProcess(std::size_t parts,

@@ -31,12 +31,6 @@ void DrawInfoLine(CDC* pDC, CSize& extent, const CString& text) {
     extent.cy += size.cy;
 }
 
-// The file title: the part of the path after its last '/', or the whole path.
-CString FileTitleOf(const CString& strPath) {
-    const std::size_t slash = strPath.rfind('/');
-    return slash == CString::npos ? strPath : strPath.substr(slash + 1);
-}
-
 // The progress dialog's status line for file i + 1 of count.
 CString StatusLine(int i, int count, const CString& strTitle) {
     const char szFormat[] = "(%d/%d) %s";
@@ -372,9 +366,9 @@ void CQoltView::OnDropFiles(HDROP hDropInfo) {
             ++m_nItems; // record i exists now
             // Measured on other threads while the next files are read.
             MeasureAhead(i);
-            const CString strTitle = FileTitleOf(strPath);
             dlg.SetPos(i);
-            dlg.SetStatus(StatusLine(i, count, strTitle).c_str());
+            // The record's file title: the part of the path after its last '/'.
+            dlg.SetStatus(StatusLine(i, count, pDoc->GetFileTitle(i)).c_str());
         }
         DragFinish(hDropInfo);
         dlg.DestroyWindow();
