@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <random>
 #include <string>
@@ -31,11 +30,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return m_fd; }
-    void Reset(int fd) {
-        if (m_fd >= 0)
-            close(m_fd);
-        m_fd = fd;
-    }
     // Closes now and tells whether the close succeeded.
     bool Close() {
         int fd = m_fd;
@@ -159,14 +153,13 @@ Outcome LinkUnnamed(int fd, const char* path) {
 Outcome CopyUnnamed(int in, const char* dst, bool bFailIfExists) {
     const std::string folder = FolderOf(dst);
     FileDescriptor out(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644));
-    // Locked like a named copy, for the moment a replacing copy has a name.
-    if (out.Get() >= 0)
-        flock(out.Get(), LOCK_EX);
     if (out.Get() < 0) {
         // Kernels without unnamed files take the flag for a folder opened to write.
         return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Outcome::Unsupported
                                                                          : Outcome::Failed;
     }
+    // Locked like a named copy, for the moment a replacing copy has a name.
+    flock(out.Get(), LOCK_EX);
     if (!WriteCopy(in, out.Get()))
         return Outcome::Failed;
     if (bFailIfExists)
