@@ -81,8 +81,10 @@ void CQoltDoc::ResetFonts(int count) {
 
 // Installs each marked file when the answer was yes, and gives every file back
 // to the font table. Every record is deleted, also one a loader added past the
-// slots.
+// slots. An install first clears what copies cut short in an earlier run left.
 void CQoltDoc::CommitInstall(BOOL bInstall, const CString& strFontsFolder) {
+    if (bInstall)
+        platform::RemoveCopyLeftovers(strFontsFolder.c_str());
     for (std::size_t i = 0; i < m_aFonts.size(); ++i) {
         const CString strPath = m_aFonts[i]->m_strPath;
         const CString strFileTitle = m_aFonts[i]->m_strFileTitle;
