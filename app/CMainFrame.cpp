@@ -106,15 +106,18 @@ BOOL CMainFrame::OnFrameCmdMsg(UINT nID, int nCode) {
 }
 
 // The rectangle the window has now, whatever its state, goes into the
-// settings; the application writes them when it exits.
+// settings; the application writes them when it exits. Where the windowing
+// system keeps the position to itself the stored one stays as it was read.
 BOOL CMainFrame::DestroyWindow() {
     CRect rect;
     GetWindowRect(&rect);
     CQoltApp* pApp = App();
     pApp->m_nSizeX = rect.right - rect.left;
     pApp->m_nSizeY = rect.bottom - rect.top;
-    pApp->m_nPosX = rect.left;
-    pApp->m_nPosY = rect.top;
+    if (AfxFramePositionKnown()) {
+        pApp->m_nPosX = rect.left;
+        pApp->m_nPosY = rect.top;
+    }
     return CFrameWnd::DestroyWindow();
 }
 

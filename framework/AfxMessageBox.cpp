@@ -18,6 +18,11 @@ AfxMessageBoxHandler& Handler() {
     return handler;
 }
 
+bool& InteractionRefused() {
+    static bool bRefused = false;
+    return bRefused;
+}
+
 CInteractionGate*& CurrentGate() {
     static CInteractionGate* pGate = nullptr;
     return pGate;
@@ -59,7 +64,7 @@ int ShowModalBox(const char* pszText, UINT nType) {
 int AfxMessageBox(const char* pszText, UINT nType, UINT nIDHelp) {
     (void)nIDHelp; // there is no help file
     const char* text = pszText != nullptr ? pszText : "";
-    if (CurrentGate() != nullptr && !CurrentGate()->MayShow())
+    if (InteractionRefused() || (CurrentGate() != nullptr && !CurrentGate()->MayShow()))
         return UnseenAnswer(nType);
     if (Handler())
         return Handler()(text, nType);
@@ -68,6 +73,10 @@ int AfxMessageBox(const char* pszText, UINT nType, UINT nIDHelp) {
 
 void AfxSetMessageBoxHandler(AfxMessageBoxHandler handler) {
     Handler() = std::move(handler);
+}
+
+void AfxRefuseInteraction() {
+    InteractionRefused() = true;
 }
 
 CInteractionGate::CInteractionGate(std::function<bool()> mayShow)

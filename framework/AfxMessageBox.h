@@ -24,6 +24,10 @@ int AfxMessageBox(const char* pszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 using AfxMessageBoxHandler = std::function<int(const char* pszText, UINT nType)>;
 void AfxSetMessageBoxHandler(AfxMessageBoxHandler handler);
 
+// From here on, for the rest of the run, every box is answered No (or OK)
+// unseen: the program is ending and nobody may be asked.
+void AfxRefuseInteraction();
+
 // While one lives, a message box is shown only when `mayShow` allows it, asked
 // once, at the first box; refused, every box is answered No (or OK) unseen.
 // The end of a session holds one for the session manager's permission, so a

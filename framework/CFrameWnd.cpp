@@ -63,7 +63,19 @@ private:
 };
 #endif
 
+// A session end that nobody may answer.
+class NoInteractionSession final : public CSessionManager {
+public:
+    bool AllowsInteraction() override { return false; }
+    void Release() override {}
+    void Cancel() override {}
+};
+
 } // namespace
+
+BOOL AfxFramePositionKnown() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? FALSE : TRUE;
+}
 
 CFrameWnd::CFrameWnd() = default;
 
@@ -265,6 +277,19 @@ void CFrameWnd::OnCommitDataRequest(CSessionManager& manager) {
         manager.Release();
     if (!bMayEnd)
         manager.Cancel();
+}
+
+void CFrameWnd::OnEndSessionWithoutInteraction() {
+    NoInteractionSession session;
+    OnCommitDataRequest(session);
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd == this) {
+        // Closing every document destroys its frames, this one among them.
+        pApp->CloseAllDocuments(TRUE);
+        if (pApp->m_pMainWnd != this || m_pWidget == nullptr)
+            return;
+    }
+    DestroyWindow();
 }
 
 void CFrameWnd::AddControlBar(UINT nID, CWnd* pBar) {

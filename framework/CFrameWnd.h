@@ -24,6 +24,10 @@ inline constexpr UINT ID_VIEW_TOOLBAR = 0xE800; // 59392
 // The child window id of the bar that ID_VIEW_TOOLBAR shows and hides.
 inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 
+// Whether the windowing system tells a program where its frames are and lets
+// it place them. Wayland does neither: a position read there is no place.
+BOOL AfxFramePositionKnown();
+
 // The session manager as the frame sees it when the session may end: Qt's
 // QSessionManager in the program, a fake in tests.
 class CSessionManager {
@@ -77,6 +81,10 @@ public:
     // The session manager's request to commit data: OnQueryEndSession with
     // windows shown only by the manager's leave.
     void OnCommitDataRequest(CSessionManager& manager);
+    // The session ends and allows no interaction (a signal from outside):
+    // OnQueryEndSession with every question answered unseen, then the
+    // documents and this frame go, whatever the answer.
+    void OnEndSessionWithoutInteraction();
 
     // Control bars that the View menu can show and hide by id.
     void AddControlBar(UINT nID, CWnd* pBar);

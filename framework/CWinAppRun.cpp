@@ -1,7 +1,9 @@
 // The application object's start-up, message loop and the program's entry.
+#include "AfxEndSignals.h"
 #include "AfxWinMain.h"
 #include "CCommandLineInfo.h"
 #include "CDocTemplate.h"
+#include "CFrameWnd.h"
 #include "CWinApp.h"
 #include "CWnd.h"
 
@@ -70,8 +72,13 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession) {
 }
 
 int CWinApp::Run() {
-    if (m_pMainWnd != nullptr)
+    // A signal that came during the start-up ends the run before the loop.
+    if (m_pMainWnd != nullptr && !AfxEndSignalArrived())
         QApplication::exec();
+    // The loop returned for a signal: the session ends with the window still there.
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+        pFrame != nullptr && AfxEndSignalArrived())
+        pFrame->OnEndSessionWithoutInteraction();
     // Windows destroyed in the last round of the loop are deleted now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ExitInstance();
@@ -88,6 +95,7 @@ int AfxWinMain(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv);
     // The loop ends when the main window is destroyed, not when it is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    AfxCatchEndSignals();
 
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)

@@ -17,7 +17,7 @@ constexpr DWORD kModalToolDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODAL
 // Dialog 100: the About box.
 const DialogItemResource g_aboutItems[] = {
     {Static, -1, nullptr, 7, 7, 18, 20, kChild | SS_ICON, 0, 128},
-    {Static, -1, "Qolt Version 1.0", 31, 7, 148, 8, kChild | SS_LEFT | WS_GROUP},
+    {Static, -1, "Qolt Version " QOLT_VERSION, 31, 7, 148, 8, kChild | SS_LEFT | WS_GROUP},
     {Static, -1, "Copyright (C) 1998 Marlith products", 31, 19, 148, 8, kChild | SS_LEFT},
     {Static, -1, "https://marlith.example", 40, 29, 159, 8, kChild | SS_LEFT},
     {Static, -1, "qolt@marlith.example", 40, 39, 162, 8, kChild | SS_LEFT},

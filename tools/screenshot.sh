@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: Qolt with a few of the set-up's fonts and one
-# block marked, on a private Xvfb display with a temporary HOME, grabbed by
+# Makes docs/screenshot.png: Qolt at its first-start size with a few of the
+# set-up's fonts (one of them OpenType with CFF outlines, which shows as
+# invalid) and one block marked, on a private Xvfb display with a temporary HOME, grabbed by
 # tools/qolt-grab; then
 # docs/about.png, docs/preference.png and docs/property.png, one per dialog.
 #   tools/screenshot.sh [BUILD-DIR]
@@ -25,9 +26,8 @@ export XDG_CACHE_HOME=$root/home/.cache XDG_RUNTIME_DIR=$root/runtime
 mkdir -p "$XDG_CONFIG_HOME/Marlith products" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-# A larger window than a first start's, with every line of a block shown.
-printf '[Settings]\nPreferences=31\nFontSize=200\n[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=480\n' \
-    >"$XDG_CONFIG_HOME/Marlith products/Qolt.conf"
+# No profile: the window as a first start shows it, 480 x 360 with the
+# default lines of each block.
 
 exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -42,6 +42,7 @@ done
 fonts=()
 for f in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
          /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf \
+         /usr/share/fonts/opentype/freefont/FreeSans.otf \
          /usr/share/fonts/truetype/freefont/FreeMono.ttf \
          /usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf \
          /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf; do
@@ -99,7 +100,7 @@ grab_dialog() {
     echo "wrote $top/docs/$2.png"
 }
 # The second block marked ("&Install" on its context menu), below the bar.
-choose 60 170 i
+choose 60 140 i
 sleep 0.5
 "$grab" "$top/docs/screenshot.png" "$window"
 echo "wrote $top/docs/screenshot.png"

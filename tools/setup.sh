@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool x11-xserver-utils groff-base
     desktop-file-utils xdg-utils libglib2.0-bin shared-mime-info librsvg2-bin
     fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf fonts-ipafont-gothic
+    fonts-freefont-otf qt6-wayland weston dpkg-dev lintian appstream
 )
 
 missing=()

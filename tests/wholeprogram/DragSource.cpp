@@ -9,6 +9,9 @@
 //   qolt-drag-source lines WINDOW-ID
 //     Finds the view in the window (its white area) and prints how many lines of text it shows,
 //     then the window y of the middle of each.
+//   qolt-drag-source find IMAGE PART
+//     Prints "X Y", where image file PART shows pixel for pixel inside image
+//     file IMAGE (a compositor's screenshot), or fails when it shows nowhere.
 #include <QApplication>
 #include <QDrag>
 #include <QImage>
@@ -148,14 +151,45 @@ int Lines(char** argv) {
     return 0;
 }
 
+int Find(char** argv) {
+    const QImage image =
+        QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
+    const QImage part =
+        QImage(QString::fromLocal8Bit(argv[3])).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || part.isNull() || part.width() > image.width() ||
+        part.height() > image.height())
+        return 1;
+    const auto rowBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    const auto rowAt = [](const QImage& img, int x, int y) {
+        return reinterpret_cast<const QRgb*>(img.constScanLine(y)) + x;
+    };
+    for (int y = 0; y + part.height() <= image.height(); ++y) {
+        for (int x = 0; x + part.width() <= image.width(); ++x) {
+            int row = 0;
+            while (row < part.height() &&
+                   std::memcmp(rowAt(image, x, y + row), rowAt(part, 0, row), rowBytes) == 0)
+                ++row;
+            if (row == part.height()) {
+                std::printf("%d %d\n", x, y);
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Files only: no display is needed.
+    if (argc == 4 && std::strcmp(argv[1], "find") == 0)
+        return Find(argv);
     const bool bDrag = argc > 4 && std::strcmp(argv[1], "drag") == 0;
     const bool bLines = argc == 3 && std::strcmp(argv[1], "lines") == 0;
     if (!bDrag && !bLines) {
         std::fprintf(stderr, "usage: qolt-drag-source drag X Y (FILE... | --text TEXT)\n"
-                             "       qolt-drag-source lines WINDOW-ID\n");
+                             "       qolt-drag-source lines WINDOW-ID\n"
+                             "       qolt-drag-source find IMAGE PART\n");
         return 2;
     }
     int qtArgc = 1;

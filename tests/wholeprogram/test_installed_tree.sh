@@ -9,6 +9,9 @@ for tool in desktop-file-validate update-desktop-database xdg-mime gio; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/setup.sh installs it)"; exit 77; }
 done
 [ -n "${QOLT_BUILD_DIR:-}" ] || fail "QOLT_BUILD_DIR is not set"
+# The project's version, as the build was configured.
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$QOLT_BUILD_DIR/CMakeCache.txt")
+[ -n "$VERSION" ] || fail "no project version in the build's cache"
 
 PREFIX=$ROOT/prefix
 cmake --install "$QOLT_BUILD_DIR" --prefix "$PREFIX" >"$ROOT/install.out" 2>&1 \
@@ -19,7 +22,7 @@ for p in bin/qolt bin/qolt-info; do
     [ -x "$PREFIX/$p" ] || fail "$p is missing or not executable"
 done
 "$PREFIX/bin/qolt-info" --help >/dev/null || fail "the installed qolt-info --help failed"
-ENTRY=$PREFIX/share/applications/qolt.desktop
+ENTRY=$PREFIX/share/applications/example.marlith.Qolt.desktop
 [ -f "$ENTRY" ] || fail "no desktop entry"
 png_size() { # the width and height in a PNG's header
     od -An -tu1 -j16 -N8 "$1" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}'
@@ -31,10 +34,11 @@ for size in 16 32 48 64 128 256; do
 done
 [ -f "$PREFIX/share/icons/hicolor/scalable/apps/qolt.svg" ] || fail "no scalable icon"
 for page in qolt qolt-info; do
-    man=$PREFIX/share/man/man1/$page.1
+    man=$PREFIX/share/man/man1/$page.1.gz
     [ -s "$man" ] || fail "no manual page $page(1)"
+    zcat "$man" | grep -q "^\.TH .* \"Qolt $VERSION\"" || fail "$page(1) does not say Qolt $VERSION"
     if command -v groff >/dev/null; then
-        warnings=$(groff -man -ww -z "$man" 2>&1) || true
+        warnings=$(zcat "$man" | groff -man -ww -z 2>&1) || true
         [ -z "$warnings" ] || fail "$page(1): $warnings"
     fi
 done
@@ -60,7 +64,7 @@ unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION
 update-desktop-database "$PREFIX/share/applications" || fail "update-desktop-database failed"
 for type in font/ttf application/x-font-ttf; do
     default=$(xdg-mime query default "$type") || true
-    [ "$default" = qolt.desktop ] || fail "default for $type: '$default'"
+    [ "$default" = example.marlith.Qolt.desktop ] || fail "default for $type: '$default'"
 done
 
 # The entry's Exec runs "qolt" from PATH: a wrapper first there notes the
