@@ -52,8 +52,8 @@ start_qolt "$1"
 W=$(wait_window Qolt) || fail "typed: no window called Qolt"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "typed: no view below the bar"
 grab_view_settled "$W" "$ROOT/before.png" "$TOP"
-# The size field is the bar's combo box, 381 to 432 pixels across.
-xdotool mousemove --window "$W" 395 $((TOP - 18)) click 1
+# The size field is the bar's combo box, 327 to 371 pixels across.
+xdotool mousemove --window "$W" 340 $((TOP - 18)) click 1
 send_keys "$W" ctrl+a
 xdotool type -- "-99999"
 send_keys "$W" Return

@@ -1,10 +1,13 @@
 # The style bar: a sample text typed into its field and Enter redraws the
-# sample lines and is in the profile after File > Exit; a click on B stores
-# Decoration=1; View > Stylebar hides the bar, the view growing by the bar's
-# height, and brings it back; the next start shows it again.
+# sample lines and is in the profile after File > Exit; so is a size typed
+# with a leading space (" 14": 140) and one of four digits ("1200": 12000);
+# a click on B stores Decoration=1; View > Stylebar hides the bar, the view
+# growing by the bar's height, and brings it back; the next start shows it
+# again.
 # The bar's places are its template's dialog units at the set-up's dialog
-# font: the text field from x 61 to 353, the B box from 446 to 467, and the
-# controls' middle row 18 pixels above the view's top.
+# font (6 x 11 px): the text field from x 53 to 303, the size field from 327
+# to 371, the B box from 383 to 401, and the controls' middle row 16 pixels
+# above the view's top.
 source "$(dirname "$0")/lib.sh"
 start_x
 copy_fonts
@@ -16,7 +19,7 @@ printf '[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n' >"$PROFILE"
 start_qolt "$FONT"
 W=$(wait_window Qolt) || fail "no window called Qolt"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
-BAR_Y=$((TOP - 18))
+BAR_Y=$((TOP - 16))
 grab_view_settled "$W" "$ROOT/before.png" "$TOP"
 
 xdotool mousemove --window "$W" 200 "$BAR_Y" click 1
@@ -25,12 +28,24 @@ xdotool type "Zebra quiz"
 send_keys "$W" Return
 wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "the sample lines did not change"
 
-xdotool mousemove --window "$W" 456 "$BAR_Y" click 1
+# A size typed into the field: Enter redraws the samples at it.
+type_size() { # text
+    grab_view_settled "$W" "$ROOT/before.png" "$TOP"
+    xdotool mousemove --window "$W" 340 "$BAR_Y" click 1
+    send_keys "$W" ctrl+a
+    xdotool type -- "$1"
+    send_keys "$W" Return
+    wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "typing '$1' did not redraw the samples"
+}
+type_size " 14"
+
+xdotool mousemove --window "$W" 392 "$BAR_Y" click 1
 sleep 0.3
 menu_exit "$W"
 wait_exit
 [ "$RC" = 0 ] || fail "exit status $RC"
 [ "$(profile_value Settings Text)" = "Zebra quiz" ] || fail "Text is $(profile_value Settings Text)"
+[ "$(profile_value Settings FontSize)" = 140 ] || fail "FontSize is $(profile_value Settings FontSize)"
 [ "$(profile_value Settings Decoration)" = 1 ] || fail "Decoration is $(profile_value Settings Decoration)"
 
 # Hidden: the view starts where the bar did, the window keeps its size.
@@ -38,6 +53,7 @@ start_qolt "$FONT"
 W=$(wait_window Qolt) || fail "no window on the second start"
 TOP_SHOWN=$(wait_view_top_not "$W" 2 "") || fail "no view on the second start"
 [ "$TOP_SHOWN" = "$TOP" ] || fail "the view starts at $TOP_SHOWN, not $TOP"
+type_size "1200"
 SIZE=$(geometry_of "$W")
 menu_choose "$W" alt+v s
 TOP_HIDDEN=$(wait_view_top_not "$W" 2 "$TOP_SHOWN") || fail "Stylebar did not hide the bar"
@@ -50,6 +66,7 @@ menu_choose "$W" alt+v s
 wait_view_top_not "$W" 2 "$TOP_SHOWN" >/dev/null || fail "Stylebar did not hide the bar again"
 menu_exit "$W"
 wait_exit
+[ "$(profile_value Settings FontSize)" = 12000 ] || fail "FontSize is $(profile_value Settings FontSize)"
 
 start_qolt "$FONT"
 W=$(wait_window Qolt) || fail "no window on the third start"
