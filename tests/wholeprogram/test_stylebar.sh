@@ -3,7 +3,7 @@
 # with a leading space (" 14": 140) and one of four digits ("1200": 12000);
 # a click on B stores Decoration=1; View > Stylebar hides the bar, the view
 # growing by the bar's height, and brings it back; the next start shows it
-# again.
+# again, and its size list opened and closed with Escape changes nothing.
 # The bar's places are its template's dialog units at the set-up's dialog
 # font (6 x 11 px): the text field from x 53 to 303, the size field from 327
 # to 371, the B box from 383 to 401, and the controls' middle row 16 pixels
@@ -71,6 +71,31 @@ wait_exit
 start_qolt "$FONT"
 W=$(wait_window Qolt) || fail "no window on the third start"
 [ "$(wait_view_top_not "$W" 2 "")" = "$TOP_SHOWN" ] || fail "the bar is not back on the next start"
+# The size list opened on a typed 7 and closed with Escape commits nothing
+# and puts back nothing (not the 12 that the list holds): Enter then stores 70.
+# The samples are compared left of the list, which opens over the view.
+type_size "12"
+"$GRAB" "$ROOT/samples.png" "$W" 0 "$TOP" 320 100
+xdotool mousemove --window "$W" 340 "$BAR_Y" click 1
+send_keys "$W" ctrl+a
+xdotool type 7
+BEFORE_LIST=$(visible_windows)
+send_keys "$W" alt+Down
+wait_more_windows "$BEFORE_LIST" || fail "Alt+Down did not open the size list"
+samples_unchanged() {
+    sleep 0.5
+    "$GRAB" "$ROOT/samples-now.png" "$W" 0 "$TOP" 320 100
+    cmp -s "$ROOT/samples.png" "$ROOT/samples-now.png"
+}
+samples_unchanged || fail "opening the list redrew the samples"
+send_keys "$(other_window "$W")" Escape
+sleep 0.3
+[ "$(visible_windows)" = "$BEFORE_LIST" ] || fail "Escape did not close the size list"
+samples_unchanged || fail "closing the list redrew the samples"
+send_keys "$W" Return
+for _ in $(seq 50); do samples_unchanged || break; done
+! samples_unchanged || fail "Enter after the list did not redraw the samples"
 menu_exit "$W"
 wait_exit
+[ "$(profile_value Settings FontSize)" = 70 ] || fail "FontSize is $(profile_value Settings FontSize)"
 echo PASS
