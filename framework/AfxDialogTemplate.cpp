@@ -355,11 +355,14 @@ public:
                 m_bHeldByList = true;
             else if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 Notify(m_pControl, m_nKillFocus);
+        } else if (pWatched != m_pControl && event->type() == QEvent::Show) {
+            m_bListShown = true;
         } else if (pWatched != m_pControl && event->type() == QEvent::Hide) {
             // The list's choice becomes the selection after the list hides:
             // the notification comes once that is done.
             QCoreApplication::postEvent(m_pControl, new QEvent(CloseUpEventType()));
         } else if (pWatched == m_pControl && event->type() == CloseUpEventType()) {
+            m_bListShown = false;
             Notify(m_pControl, CBN_CLOSEUP);
             const QWidget* pFocus = QApplication::focusWidget();
             if (m_bHeldByList && pFocus != m_pControl && !m_pControl->isAncestorOf(pFocus)) {
@@ -371,6 +374,19 @@ public:
         return false;
     }
 
+    // The selection of a drop-down is the item chosen in its list, not one
+    // the toolkit finds by the field's text (Enter there "activates" it);
+    // typing clears it.
+    void TrackSelection(QComboBox* pCombo) {
+        QObject::connect(pCombo, &QComboBox::activated, this, [this, pCombo](int nIndex) {
+            if (m_bListShown)
+                pCombo->setProperty(kSelectionProperty, nIndex);
+        });
+        if (QLineEdit* pEdit = pCombo->lineEdit())
+            QObject::connect(pEdit, &QLineEdit::textEdited, this,
+                             [pCombo] { pCombo->setProperty(kSelectionProperty, QVariant()); });
+    }
+
 private:
     bool ListIsOpen() const {
         const auto* pCombo = qobject_cast<const QComboBox*>(m_pControl);
@@ -380,6 +396,7 @@ private:
     QWidget* m_pControl;
     WORD m_nKillFocus;
     bool m_bHeldByList = false; // the focus went to the control's open list
+    bool m_bListShown = false;  // from the list's showing to its closing up
 };
 
 void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
@@ -396,13 +413,7 @@ void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
         auto* pFilter = new NotificationFilter(pControl, CBN_KILLFOCUS);
         pControl->installEventFilter(pFilter);
         pCombo->view()->window()->installEventFilter(pFilter);
-        // The selection is the item chosen in the list, not one the toolkit
-        // finds by the field's text; typing clears it.
-        QObject::connect(pCombo, &QComboBox::activated, pCombo,
-                         [pCombo](int nIndex) { pCombo->setProperty(kSelectionProperty, nIndex); });
-        if (QLineEdit* pEdit = pCombo->lineEdit())
-            QObject::connect(pEdit, &QLineEdit::textEdited, pCombo,
-                             [pCombo] { pCombo->setProperty(kSelectionProperty, QVariant()); });
+        pFilter->TrackSelection(pCombo);
     }
 }
 

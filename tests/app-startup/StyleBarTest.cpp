@@ -316,6 +316,8 @@ TEST_F(StyleBarTest, ClosingTheListKeepsATypedSizeThatNobodyChose) {
     TypeSize("12");
     PressKey(Qt::Key_Return);
     EXPECT_EQ(m_app.m_nFontSize, 120);
+    // Enter on a text that names an item does not choose it either.
+    EXPECT_EQ(Frame()->m_wndStyleBar.GetDlgItem(IDC_SIZE)->SendMessage(CB_GETCURSEL), CB_ERR);
     TypeSize("7");
     EXPECT_EQ(Frame()->m_wndStyleBar.GetDlgItem(IDC_SIZE)->SendMessage(CB_GETCURSEL), CB_ERR);
     Size()->showPopup();
