@@ -11,7 +11,7 @@ FONT=$ROOT/fonts/DejaVuSans.ttf
 # Enough files (links to one) that the load lasts long enough to be seen.
 mkdir -p "$ROOT/drop"
 FILES=()
-for i in $(seq 3000); do
+for i in $(seq 5000); do
     ln "$FONT" "$ROOT/drop/f$i.ttf"
     FILES+=("$ROOT/drop/f$i.ttf")
 done
@@ -23,28 +23,40 @@ TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
 sleep 0.5
 "$GRAB" "$ROOT/chrome.png" "$W" 0 0 480 "$TOP"
 
+# Drops the files; true once the look was taken while the progress dialog
+# showed, before and after the grab.
 OUT=$ROOT/drag.out
-"$DRAG_SOURCE" drag 700 150 "${FILES[@]}" >"$OUT" 2>&1 &
-SOURCE_PID=$!
+SOURCE_PID=
 seen() { grep -q "^$1\\b" "$OUT"; }
-for _ in $(seq 100); do seen ready && break; sleep 0.1; done
-seen ready || fail "the drag source does not show its window: $(cat "$OUT")"
-read -r x y w h < <(geometry_of "$W")
-xdotool mousemove --sync 760 180 mousedown 1
-for _ in $(seq 100); do seen dragging && break; sleep 0.1; done
-for _ in $(seq 30); do
-    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2 + 20))
-    xdotool mousemove --sync $((x + w / 2 + 5)) $((y + h / 2 + 20))
-    grep -q '^over copy$' "$OUT" && break
-    sleep 0.1
+drop_and_look() {
+    [ -z "$SOURCE_PID" ] || { kill "$SOURCE_PID" 2>/dev/null || true; wait "$SOURCE_PID" 2>/dev/null || true; }
+    "$DRAG_SOURCE" drag 700 150 "${FILES[@]}" >"$OUT" 2>&1 &
+    SOURCE_PID=$!
+    for _ in $(seq 100); do seen ready && break; sleep 0.1; done
+    seen ready || fail "the drag source does not show its window: $(cat "$OUT")"
+    read -r x y w h < <(geometry_of "$W")
+    xdotool mousemove --sync 760 180 mousedown 1
+    for _ in $(seq 100); do seen dragging && break; sleep 0.1; done
+    for _ in $(seq 30); do
+        xdotool mousemove --sync $((x + w / 2)) $((y + h / 2 + 20))
+        xdotool mousemove --sync $((x + w / 2 + 5)) $((y + h / 2 + 20))
+        grep -q '^over copy$' "$OUT" && break
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    xdotool mousemove 1000 700
+    local progress
+    progress=$(wait_other "$W" '^Reading TTF files...$') || fail "no progress dialog: $(cat "$OUT")"
+    "$GRAB" "$ROOT/chrome-during.png" "$W" 0 0 480 "$TOP"
+    other_window "$W" '^Reading TTF files...$' | grep -qx "$progress"
+}
+# A busy machine may end a load before its look is taken: then once more.
+TAKEN=
+for _ in 1 2 3; do
+    drop_and_look && { TAKEN=1; break; }
+    sleep 1
 done
-xdotool mouseup 1
-xdotool mousemove 1000 700
-
-PROGRESS=$(wait_other "$W" '^Reading TTF files...$') || fail "no progress dialog: $(cat "$OUT")"
-"$GRAB" "$ROOT/chrome-during.png" "$W" 0 0 480 "$TOP"
-other_window "$W" '^Reading TTF files...$' | grep -qx "$PROGRESS" ||
-    fail "the load ended before its look was taken: more files are needed"
+[ -n "$TAKEN" ] || fail "every load ended before its look was taken: more files are needed"
 cmp -s "$ROOT/chrome.png" "$ROOT/chrome-during.png" ||
     fail "the menu and style bar look different during the load (chrome-during.png)"
 for _ in $(seq 300); do [ -z "$(other_window "$W" '^Reading TTF files...$')" ] && break; sleep 0.1; done
