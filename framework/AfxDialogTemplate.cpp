@@ -145,7 +145,8 @@ constexpr int kDropDownTextMargin = 1;
 constexpr int kLineEditInnerMargin = 2;
 
 // The toolkit style with the drop-down's arrow button and edit field at the
-// platform's places; its arrow button is wider and its edit field narrower.
+// platform's places: its own arrow button (19 px) and edge would leave a
+// 29-unit size field room for two digits.
 class DropDownStyle : public QProxyStyle {
 public:
     explicit DropDownStyle(QObject* pOwner) : QProxyStyle(nullptr) { setParent(pOwner); }
@@ -450,12 +451,12 @@ AfxDialogFont AfxGetDialogFont(const DialogResource& dlg) {
         return font.GetFace();
     };
     std::shared_ptr<const platform::FontFace> pFace = make();
-    // The templates were laid out for the interface face, whose average
-    // letter is half its em: 6 px at 9 points and 96 dpi. A wider stand-in
-    // (IPAPGothic: 7 px) would widen every window by a sixth and put the
-    // style bar's buttons past the first-start frame; it is drawn at the
-    // largest em up to the template's at which its average letter is that
-    // wide again, and each text still fits the control its template gives it.
+    // The templates were laid out for an average letter of half the em: 6 px
+    // at 9 points and 96 dpi, at which the 296-unit style bar fits the 480-px
+    // first-start frame. A wider stand-in (IPAPGothic: 7 px) would widen
+    // every window by a sixth and put the bar's buttons out of view; it is
+    // drawn at the largest em up to the template's at which its letters are
+    // that wide again, and each text still fits the control given for it.
     if (result.strFamily != strFace && !pFace->IsNull()) {
         const int nWanted = pFace->PixelHeight() / 2;
         const LONG nTenths = logFont.lfHeight;
