@@ -246,14 +246,14 @@ TEST_F(StyleBarTest, TheSizeFieldTakesOnlyWhatFitsItsVisibleWidth) {
 TEST_F(StyleBarTest, TheSizeFieldTakesTheSizesAsTheyAreTyped) {
     struct Case {
         const char* pszTyped;
-        int nStored; // before
         const char* pszTaken;
+        int nStored; // before
         int nExpected;
     };
     const Case cases[] = {
-        {" 14", 160, " 14", 140},      {"120", 120, "120", 1200},    {"12pt", 160, "12pt", 120},
-        {"1200", 160, "1200", 12000},  {"9999", 160, "9999", 99990}, {"-214", 160, "-214", -2140},
-        {"12345", 160, "1234", 12340},
+        {" 14", " 14", 160, 140},      {"120", "120", 120, 1200},    {"12pt", "12pt", 160, 120},
+        {"1200", "1200", 160, 12000},  {"9999", "9999", 160, 99990}, {"-214", "-214", 160, -2140},
+        {"12345", "1234", 160, 12340},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszTyped);
