@@ -9,8 +9,6 @@
 #include "framework/CSingleDocTemplate.h"
 #include "view/CQoltView.h"
 
-#include <algorithm>
-
 namespace {
 
 const char szSettings[] = "Settings";
@@ -80,11 +78,8 @@ void CQoltApp::LoadSettings() {
     // program shows as its idle prompt.
     const CString strDefaultText = AfxLoadString(AFX_IDS_IDLEMESSAGE);
     m_strText = GetProfileString(szSettings, "Text", strDefaultText.c_str());
-    // Bounded to what the font table draws (its largest em at the screen's
-    // usual 96 dots per inch), so that a corrupt profile leaves the style bar
-    // and the layout a size that means something.
-    m_nFontSize = std::clamp(static_cast<int>(GetProfileInt(szSettings, "FontSize", 160)),
-                             -kLargestSampleTenths, kLargestSampleTenths);
+    // Any size, however large: the font is bounded where it is made.
+    m_nFontSize = static_cast<int>(GetProfileInt(szSettings, "FontSize", 160));
     m_nPreferences =
         GetProfileInt(szSettings, "Preferences", PREF_FAMILY_NAME | PREF_COPYRIGHT | PREF_EXAMPLE);
     m_nDecoration = GetProfileInt(szSettings, "Decoration", 0);

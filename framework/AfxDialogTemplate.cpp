@@ -24,9 +24,9 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcutEvent>
-#include <QStyleOptionFrame>
 #include <QValidator>
 #include <QVariant>
 
@@ -37,6 +37,8 @@ namespace {
 
 const char kIdProperty[] = "qoltCtrlId";
 const char kStyleProperty[] = "qoltCtrlStyle";
+// The list item a drop-down's user chose (none: no property).
+const char kSelectionProperty[] = "qoltCurSel";
 
 // The size of an icon on a dialog.
 constexpr int kIconSize = 32;
@@ -53,6 +55,12 @@ public:
 };
 
 const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The horizontal base unit of a font: the average width of the 52 letters,
+// rounded.
+int AverageLetter(const platform::FontFace& face) {
+    return (face.Measure(kLetters).cx / 26 + 1) / 2;
+}
 
 int MulDiv(int a, int b, int c) {
     const long long p = static_cast<long long>(a) * b;
@@ -127,21 +135,54 @@ QWidget* CreateEdit(const DialogItemResource& item, QWidget* pHost) {
     return pEdit;
 }
 
+// A drop-down combo box as the platform draws one: a 1-px frame, the arrow
+// button inside its right edge, and the edit field in what they leave, its
+// text 1 px in from the frame on each side.
+constexpr int kDropDownFrame = 1;
+constexpr int kDropDownArrow = 14;
+constexpr int kDropDownTextMargin = 1;
+// The toolkit's line edit keeps 2 px of its own inside each side of its rect.
+constexpr int kLineEditInnerMargin = 2;
+
+// The toolkit style with the drop-down's arrow button and edit field at the
+// platform's places: its own arrow button (19 px) and edge would leave a
+// 29-unit size field room for two digits.
+class DropDownStyle : public QProxyStyle {
+public:
+    explicit DropDownStyle(QObject* pOwner) : QProxyStyle(nullptr) { setParent(pOwner); }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        if (control == CC_ComboBox && (sub == SC_ComboBoxArrow || sub == SC_ComboBoxEditField)) {
+            const QRect inner = option->rect.adjusted(kDropDownFrame, kDropDownFrame,
+                                                      -kDropDownFrame, -kDropDownFrame);
+            const QRect arrow(inner.right() + 1 - kDropDownArrow, inner.top(), kDropDownArrow,
+                              inner.height());
+            const QRect edit(inner.left(), inner.top(), inner.width() - kDropDownArrow,
+                             inner.height());
+            return visualRect(option->direction, option->rect,
+                              sub == SC_ComboBoxArrow ? arrow : edit);
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
 // A combo box's edit field that knows how wide its visible text may be and
 // when the user, not the program, changes its text.
 class FieldEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit FieldEdit(QWidget* pParent) : QLineEdit(pParent) {
+        // The text 1 px in from the frame, not the toolkit's 2; on the right
+        // the caret after the last letter may stand in the margin.
+        setTextMargins(kDropDownTextMargin - kLineEditInnerMargin, 0, -kLineEditInnerMargin, 0);
+    }
 
-    // The width text may take without scrolling: the contents less the
-    // field's own margins on both sides and the caret after the last letter.
+    // The width text may take and still be drawn whole: the line the field
+    // draws on, less the caret.
     int VisibleTextWidth() const {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
         const QMargins margins = textMargins();
-        constexpr int kFieldMargin = 2;
-        return contents.width() - margins.left() - margins.right() - 2 * kFieldMargin - 1;
+        return contentsRect().width() - margins.left() - margins.right() -
+               2 * kLineEditInnerMargin - 1;
     }
     // While the user's own input is handled (typing, an input method, a
     // drop, a middle-click paste, the context menu): the text before it.
@@ -188,12 +229,11 @@ public:
         const QString* pBase = m_pEdit->UserEditBase();
         if (pBase == nullptr)
             return Acceptable;
-        const QFontMetrics metrics(m_pEdit->font());
-        const int nBearings =
-            std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
-        const int nWidth = metrics.horizontalAdvance(input);
-        if (nWidth + nBearings <= m_pEdit->VisibleTextWidth() ||
-            nWidth <= metrics.horizontalAdvance(*pBase))
+        // Rounded as the field rounds where its caret goes.
+        const QFontMetricsF metrics(m_pEdit->font());
+        const int nWidth = qRound(metrics.horizontalAdvance(input));
+        if (nWidth <= m_pEdit->VisibleTextWidth() ||
+            nWidth <= qRound(metrics.horizontalAdvance(*pBase)))
             return Acceptable;
         return Invalid;
     }
@@ -206,6 +246,7 @@ QWidget* CreateComboBox(const DialogItemResource& item, QWidget* pHost) {
     auto* pCombo = new QComboBox(pHost);
     pCombo->setEditable((item.dwStyle & 0x3) != CBS_DROPDOWNLIST);
     if (pCombo->isEditable()) {
+        pCombo->setStyle(new DropDownStyle(pCombo));
         auto* pEdit = new FieldEdit(pCombo);
         pCombo->setLineEdit(pEdit);
         if ((item.dwStyle & CBS_AUTOHSCROLL) == 0)
@@ -298,30 +339,65 @@ QEvent::Type CloseUpEventType() {
 }
 
 // The notifications that come from events rather than signals: a field
-// losing the focus (not to a list or menu it opens), a combo box's list closing.
+// losing the focus, a combo box's list closing. A field does not lose the
+// focus to its own list or to a menu it opens, whatever order the toolkit's
+// focus events come in; when its list closes with the focus elsewhere, it
+// has lost it then.
 class NotificationFilter : public QObject {
 public:
     NotificationFilter(QWidget* pControl, WORD nKillFocus)
         : QObject(pControl), m_pControl(pControl), m_nKillFocus(nKillFocus) {}
 
     bool eventFilter(QObject* pWatched, QEvent* event) override {
-        if (pWatched == m_pControl && event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            Notify(m_pControl, m_nKillFocus);
+        if (pWatched == m_pControl && event->type() == QEvent::FocusIn) {
+            m_bHeldByList = false;
+        } else if (pWatched == m_pControl && event->type() == QEvent::FocusOut) {
+            if (ListIsOpen())
+                m_bHeldByList = true;
+            else if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                Notify(m_pControl, m_nKillFocus);
+        } else if (pWatched != m_pControl && event->type() == QEvent::Show) {
+            m_bListShown = true;
         } else if (pWatched != m_pControl && event->type() == QEvent::Hide) {
             // The list's choice becomes the selection after the list hides:
             // the notification comes once that is done.
             QCoreApplication::postEvent(m_pControl, new QEvent(CloseUpEventType()));
         } else if (pWatched == m_pControl && event->type() == CloseUpEventType()) {
+            m_bListShown = false;
             Notify(m_pControl, CBN_CLOSEUP);
+            const QWidget* pFocus = QApplication::focusWidget();
+            if (m_bHeldByList && pFocus != m_pControl && !m_pControl->isAncestorOf(pFocus)) {
+                m_bHeldByList = false;
+                Notify(m_pControl, m_nKillFocus);
+            }
             return true;
         }
         return false;
     }
 
+    // The selection of a drop-down is the item chosen in its list, not one
+    // the toolkit finds by the field's text (Enter there "activates" it);
+    // typing clears it.
+    void TrackSelection(QComboBox* pCombo) {
+        QObject::connect(pCombo, &QComboBox::activated, this, [this, pCombo](int nIndex) {
+            if (m_bListShown)
+                pCombo->setProperty(kSelectionProperty, nIndex);
+        });
+        if (QLineEdit* pEdit = pCombo->lineEdit())
+            QObject::connect(pEdit, &QLineEdit::textEdited, this,
+                             [pCombo] { pCombo->setProperty(kSelectionProperty, QVariant()); });
+    }
+
 private:
+    bool ListIsOpen() const {
+        const auto* pCombo = qobject_cast<const QComboBox*>(m_pControl);
+        return pCombo != nullptr && pCombo->view()->window()->isVisible();
+    }
+
     QWidget* m_pControl;
     WORD m_nKillFocus;
+    bool m_bHeldByList = false; // the focus went to the control's open list
+    bool m_bListShown = false;  // from the list's showing to its closing up
 };
 
 void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
@@ -338,6 +414,7 @@ void ConnectNotifications(QWidget* pControl, int nID, CWnd* pNotify) {
         auto* pFilter = new NotificationFilter(pControl, CBN_KILLFOCUS);
         pControl->installEventFilter(pFilter);
         pCombo->view()->window()->installEventFilter(pFilter);
+        pFilter->TrackSelection(pCombo);
     }
 }
 
@@ -367,14 +444,31 @@ AfxDialogFont AfxGetDialogFont(const DialogResource& dlg) {
     logFont.lfCharSet = dlg.bCharSet;
     const CString strFace = dlg.pszFaceName != nullptr ? dlg.pszFaceName : "";
     CopyFaceName(logFont.lfFaceName, strFace);
-    CFont font;
-    font.CreatePointFontIndirect(&logFont);
-    const platform::FontFace& face = *font.GetFace();
-    result.nPixelHeight = face.PixelHeight();
-    result.strFamily = platform::StandInFamily(logFont.lfFaceName);
-    if (!face.IsNull()) {
-        const platform::TextSize size = face.Measure(kLetters);
-        result.baseUnits = CSize((size.cx / 26 + 1) / 2, size.cy);
+    result.strFamily = platform::StandInFamily(strFace);
+    auto make = [&logFont] {
+        CFont font;
+        font.CreatePointFontIndirect(&logFont);
+        return font.GetFace();
+    };
+    std::shared_ptr<const platform::FontFace> pFace = make();
+    // The templates were laid out for an average letter of half the em: 6 px
+    // at 9 points and 96 dpi, at which the 296-unit style bar fits the 480-px
+    // first-start frame. A wider stand-in (IPAPGothic: 7 px) would widen
+    // every window by a sixth and put the bar's buttons out of view; it is
+    // drawn at the largest em up to the template's at which its letters are
+    // that wide again, and each text still fits the control given for it.
+    if (result.strFamily != strFace && !pFace->IsNull()) {
+        const int nWanted = pFace->PixelHeight() / 2;
+        const LONG nTenths = logFont.lfHeight;
+        for (LONG t = nTenths - 1; AverageLetter(*pFace) > nWanted && t >= nTenths * 2 / 3; --t) {
+            logFont.lfHeight = t;
+            if (auto pSmaller = make(); pSmaller->PixelHeight() < pFace->PixelHeight())
+                pFace = std::move(pSmaller);
+        }
+    }
+    result.nPixelHeight = pFace->PixelHeight();
+    if (!pFace->IsNull()) {
+        result.baseUnits = CSize(AverageLetter(*pFace), pFace->Measure(kLetters).cy);
     } else {
         // No font file at all: the toolkit's own measure of its font.
         const QFontMetrics metrics(AfxDialogQFont(result));
@@ -532,8 +626,12 @@ LRESULT AfxSendControlMessage(QWidget* pControl, UINT message, WPARAM wParam, LP
         }
         case CB_GETCOUNT:
             return pCombo->count();
-        case CB_GETCURSEL:
-            return pCombo->currentIndex() >= 0 ? pCombo->currentIndex() : CB_ERR;
+        case CB_GETCURSEL: {
+            if (!pCombo->isEditable())
+                return pCombo->currentIndex() >= 0 ? pCombo->currentIndex() : CB_ERR;
+            const QVariant selection = pCombo->property(kSelectionProperty);
+            return selection.isValid() && selection.toInt() >= 0 ? selection.toInt() : CB_ERR;
+        }
         case CB_GETLBTEXT: {
             if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= pCombo->count())
                 return CB_ERR;

@@ -110,7 +110,8 @@ private:
     // The action this widget takes the drag with now; a disabled window (a
     // load is running) takes nothing.
     Qt::DropAction Takes(const QDropEvent* pDrop) const {
-        if (m_pWidget == nullptr || !m_pWidget->isEnabled() || !m_bCarriesFiles)
+        if (m_pWidget == nullptr || !m_pWidget->isEnabled() || AfxRefusesInput(m_pWidget) ||
+            !m_bCarriesFiles)
             return Qt::IgnoreAction;
         return FileDropAction(pDrop->possibleActions());
     }

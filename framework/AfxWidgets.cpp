@@ -5,6 +5,8 @@
 #include "CWnd.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +18,62 @@
 namespace {
 
 const char kOwnerProperty[] = "qoltWnd";
+const char kRefusesInputProperty[] = "qoltRefusesInput";
+
+// Takes the user's input away from the widgets of windows that refuse it,
+// before any widget or shortcut sees it.
+class InputGate : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* event) override {
+        if (!IsInput(event->type()) || !pWatched->isWidgetType() ||
+            !AfxRefusesInput(static_cast<QWidget*>(pWatched)))
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
+            static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        // An accepted override keeps the key from every shortcut; the key
+        // itself then comes here and goes no further.
+        event->setAccepted(type == QEvent::ShortcutOverride);
+        return true;
+    }
+
+private:
+    // Leaving is not refused, so that nothing stays drawn as hovered.
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::NativeGesture:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 UINT MouseFlags(const QMouseEvent* e) {
     UINT nFlags = 0;
@@ -81,6 +139,20 @@ CWnd* AfxOwnerOf(const QWidget* pWidget) {
 
 void AfxSetOwner(QWidget* pWidget, CWnd* pOwner) {
     pWidget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(pOwner)));
+}
+
+void AfxRefuseInput(QWidget* pWindow, bool bRefuse) {
+    static InputGate* pGate = nullptr;
+    if (pGate == nullptr && bRefuse) {
+        pGate = new InputGate(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(pGate);
+    }
+    pWindow->setProperty(kRefusesInputProperty, bRefuse ? QVariant(true) : QVariant());
+}
+
+bool AfxRefusesInput(const QWidget* pWidget) {
+    const QWidget* pWindow = pWidget->window();
+    return pWindow != nullptr && pWindow->property(kRefusesInputProperty).isValid();
 }
 
 void AfxDetachWidgetTree(QWidget* pWidget, bool bNotify) {

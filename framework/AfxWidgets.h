@@ -22,6 +22,13 @@ CWnd* AfxOwnerOf(const QWidget* pWidget);
 // Makes pOwner the window of pWidget (null: none).
 void AfxSetOwner(QWidget* pWidget, CWnd* pOwner);
 
+// Makes a top-level window refuse the user's input (mouse, wheel, keys,
+// shortcuts, drops) or take it again. It keeps its look, as a disabled window
+// does; only a child control that is itself disabled is drawn grey.
+void AfxRefuseInput(QWidget* pWindow, bool bRefuse);
+// Whether the window pWidget lies in refuses input.
+bool AfxRefusesInput(const QWidget* pWidget);
+
 // A view's window: the viewport is the client area; the bars appear once the
 // view sets scroll sizes.
 class AfxViewWidget : public QAbstractScrollArea {

@@ -125,16 +125,23 @@ BOOL CWnd::IsWindowVisible() const {
 }
 
 // Returns non-zero when the window was disabled before.
+// A disabled top-level window refuses input and keeps its look; a disabled
+// control is drawn grey.
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     if (m_pWidget == nullptr)
         return FALSE;
-    const BOOL bWasDisabled = m_pWidget->isEnabled() ? FALSE : TRUE;
-    m_pWidget->setEnabled(bEnable != FALSE);
+    const BOOL bWasDisabled = IsWindowEnabled() ? FALSE : TRUE;
+    if (m_pWidget->isWindow())
+        AfxRefuseInput(m_pWidget, bEnable == FALSE);
+    else
+        m_pWidget->setEnabled(bEnable != FALSE);
     return bWasDisabled;
 }
 
 BOOL CWnd::IsWindowEnabled() const {
-    return m_pWidget != nullptr && m_pWidget->isEnabled() ? TRUE : FALSE;
+    if (m_pWidget == nullptr || !m_pWidget->isEnabled())
+        return FALSE;
+    return m_pWidget->isWindow() && AfxRefusesInput(m_pWidget) ? FALSE : TRUE;
 }
 
 void CWnd::SetWindowText(const CString& text) {

@@ -102,6 +102,16 @@ TEST_F(FitTest, TheStyleBarShowsAllOfItsControls) {
     const CSize size = pFrame->m_wndStyleBar.m_sizeDefault;
     EXPECT_EQ(pBar->height(), size.cy + 2); // and its border
     ExpectEverythingFits(pBar, QRect(0, 0, size.cx, size.cy));
+    // All three buttons in view in the first-start frame, 480 px wide outside.
+    QWidget* pWindow = pFrame->m_pWidget;
+    EXPECT_EQ(pWindow->frameGeometry().width(), 480);
+    for (const int nID : {IDC_BOLD, IDC_ITALIC, IDC_UNDERLINE}) {
+        SCOPED_TRACE(nID);
+        const QWidget* pBox = pFrame->m_wndStyleBar.GetDlgItem(nID)->m_pWidget;
+        const QRect box(pBox->mapTo(pWindow, QPoint(0, 0)), pBox->size());
+        EXPECT_TRUE(pWindow->rect().contains(box)) << box.right();
+        EXPECT_TRUE(pBox->visibleRegion().boundingRect() == pBox->rect());
+    }
     app.CloseAllDocuments(TRUE);
     ProcessEvents();
     AfxSetCommandLine(0, nullptr);

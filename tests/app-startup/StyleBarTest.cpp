@@ -111,6 +111,21 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, modifiers);
         QApplication::sendEvent(pTarget, &release);
     }
+    // Types text key by key into the focus widget, as a keyboard would.
+    void TypeKeys(const QString& keys) {
+        for (const QChar c : keys) {
+            QWidget* pTarget = QApplication::focusWidget();
+            ASSERT_NE(pTarget, nullptr);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(pTarget, &press);
+        }
+    }
+    // A click in the size field that selects what it holds, then keys.
+    void TypeSize(const QString& keys) {
+        Size()->setFocus(Qt::MouseFocusReason);
+        Size()->lineEdit()->selectAll();
+        TypeKeys(keys);
+    }
     bool FocusIn(const QWidget* pWidget) {
         const QWidget* pFocus = QApplication::focusWidget();
         return pFocus != nullptr && (pFocus == pWidget || pWidget->isAncestorOf(pFocus));
@@ -224,6 +239,96 @@ TEST_F(StyleBarTest, TheSizeFieldTakesOnlyWhatFitsItsVisibleWidth) {
     EXPECT_EQ(Size()->currentText(), retyped);
     PressKey(Qt::Key_Return);
     EXPECT_EQ(m_app.m_nFontSize, retyped.toInt() * 10);
+}
+
+// Typed key by key with this machine's dialog font: the sizes a user types
+// all fit the field, which stops only at a fifth digit.
+TEST_F(StyleBarTest, TheSizeFieldTakesTheSizesAsTheyAreTyped) {
+    struct Case {
+        const char* pszTyped;
+        const char* pszTaken;
+        int nStored; // before
+        int nExpected;
+    };
+    const Case cases[] = {
+        {" 14", " 14", 160, 140},      {"120", "120", 120, 1200},    {"12pt", "12pt", 160, 120},
+        {"1200", "1200", 160, 12000},  {"9999", "9999", 160, 99990}, {"-214", "-214", 160, -2140},
+        {"12345", "1234", 160, 12340},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        Start("FontSize=" + std::to_string(c.nStored) + "\n");
+        TypeSize(c.pszTyped);
+        EXPECT_EQ(Size()->currentText(), c.pszTaken);
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(m_app.m_nFontSize, c.nExpected);
+        TearDown();
+    }
+}
+
+// The drop-down's edit shows text across the control less the arrow button
+// (14 px) and a 1-px frame and 1 px of margin on each side.
+TEST_F(StyleBarTest, TheSizeFieldShowsItsTextWholeBesideTheArrow) {
+    Start("");
+    TypeSize("1200");
+    QLineEdit* pField = Size()->lineEdit();
+    const QRect field(pField->mapTo(Size(), QPoint(0, 0)), pField->size());
+    EXPECT_EQ(field.left(), 1);
+    EXPECT_EQ(Size()->width() - field.right() - 1, 14 + 1);
+    // The caret after the last digit is still inside the field.
+    const QRect caret = pField->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_LE(caret.center().x(), pField->width() - 1);
+}
+
+// The field keeps the focus and what was typed while its own list is open
+// and after the list closes without a choice, however it was opened.
+TEST_F(StyleBarTest, OpeningAndClosingTheListCommitsNothing) {
+    for (const bool bByKey : {false, true}) {
+        SCOPED_TRACE(bByKey ? "Alt+Down" : "arrow");
+        Start("FontSize=160\n");
+        TypeSize("7");
+        if (bByKey)
+            PressKey(Qt::Key_Down, Qt::AltModifier);
+        else
+            Size()->showPopup();
+        ProcessEvents();
+        ASSERT_TRUE(Size()->view()->isVisible());
+        EXPECT_TRUE(m_recorder.m_refreshes.empty());
+        EXPECT_EQ(m_app.m_nFontSize, 160);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(Size()->view(), &escape);
+        ProcessEvents();
+        EXPECT_FALSE(Size()->view()->isVisible());
+        EXPECT_TRUE(FocusIn(Size()));
+        EXPECT_EQ(Size()->currentText(), "7");
+        EXPECT_EQ(m_app.m_nFontSize, 160);
+        EXPECT_TRUE(m_recorder.m_refreshes.empty());
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(m_app.m_nFontSize, 70);
+        TearDown();
+    }
+}
+
+// A size that matches an item is not that item chosen: typing clears the
+// list's selection, and closing the list puts nothing back.
+TEST_F(StyleBarTest, ClosingTheListKeepsATypedSizeThatNobodyChose) {
+    Start("FontSize=160\n");
+    TypeSize("12");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(m_app.m_nFontSize, 120);
+    // Enter on a text that names an item does not choose it either.
+    EXPECT_EQ(Frame()->m_wndStyleBar.GetDlgItem(IDC_SIZE)->SendMessage(CB_GETCURSEL), CB_ERR);
+    TypeSize("7");
+    EXPECT_EQ(Frame()->m_wndStyleBar.GetDlgItem(IDC_SIZE)->SendMessage(CB_GETCURSEL), CB_ERR);
+    Size()->showPopup();
+    ProcessEvents();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Size()->view(), &escape);
+    ProcessEvents();
+    EXPECT_EQ(Size()->currentText(), "7");
+    EXPECT_EQ(m_app.m_nFontSize, 120);
+    EXPECT_TRUE(FocusIn(Size()));
+    EXPECT_EQ(m_recorder.m_refreshes.size(), 1u);
 }
 
 TEST_F(StyleBarTest, TheTextCommitsAndRefreshesWheneverItsFieldLosesTheFocus) {

@@ -9,6 +9,7 @@
 
 #include <QSettings>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,16 +128,25 @@ TEST_F(Settings, ValuesThatReadAsDefaultsAreWrittenBackAsDefaults) {
     EXPECT_NE(text.find("Other=kept"), std::string::npos) << text;
 }
 
+// Sizes beyond what the font table draws included: the bound is where the
+// font is made, not where the value is read.
 TEST_F(Settings, UnchangedRecordIsWrittenBackUnchanged) {
-    WriteProfile("[Settings]\nText=Sample\nFontSize=90\nDecoration=8\n");
-    CQoltApp first;
-    first.LoadSettings();
-    first.ExitInstance();
-    CQoltApp second;
-    second.LoadSettings();
-    EXPECT_EQ(second.m_strText, "Sample");
-    EXPECT_EQ(second.m_nFontSize, 90);
-    EXPECT_EQ(second.m_nDecoration, DECO_STRIKEOUT);
+    for (const int nFontSize : {90, 99999, -99999, INT_MIN}) {
+        SCOPED_TRACE(nFontSize);
+        WriteProfile("[Settings]\nText=Sample\nFontSize=" + std::to_string(nFontSize) +
+                     "\nDecoration=8\n");
+        CQoltApp first;
+        first.LoadSettings();
+        EXPECT_EQ(first.m_nFontSize, nFontSize);
+        first.ExitInstance();
+        EXPECT_NE(ReadText(ProfileFile()).find("FontSize=" + std::to_string(nFontSize)),
+                  std::string::npos);
+        CQoltApp second;
+        second.LoadSettings();
+        EXPECT_EQ(second.m_strText, "Sample");
+        EXPECT_EQ(second.m_nFontSize, nFontSize);
+        EXPECT_EQ(second.m_nDecoration, DECO_STRIKEOUT);
+    }
 }
 
 TEST_F(Settings, TheAboutCommandReachesTheApplication) {

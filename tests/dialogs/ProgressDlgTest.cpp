@@ -10,7 +10,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -31,26 +35,32 @@ QProgressBar* Bar(CProgressDlg& dlg) {
     return qobject_cast<QProgressBar*>(dlg.m_ctlProgress.m_pWidget);
 }
 
-// Counts the paints of a widget, and notes whether the dialog's window was
-// still there each time the widget's enabled state changed.
+// Counts the paints of a window, and notes whether the dialog's window was
+// still there each time the window's enabled state changed (a top-level
+// window changes a property of its own then, and its widget stays enabled).
 class Watcher : public QObject {
 public:
-    Watcher(QWidget* pWidget, CProgressDlg* pDlg) : m_pDlg(pDlg) {
-        pWidget->installEventFilter(this);
+    Watcher(CWnd* pWnd, CProgressDlg* pDlg) : m_pWnd(pWnd), m_pDlg(pDlg) {
+        pWnd->m_pWidget->installEventFilter(this);
     }
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
         auto* pWidget = static_cast<QWidget*>(pWatched);
         if (pEvent->type() == QEvent::Paint)
             ++m_nPaints;
-        if (pEvent->type() == QEvent::EnabledChange)
-            m_changes.emplace_back(pWidget->isEnabled(), m_pDlg->IsWindowVisible() != FALSE);
+        const bool bEnabled = m_pWnd->IsWindowEnabled() != FALSE;
+        if (pEvent->type() == QEvent::DynamicPropertyChange && bEnabled != m_bWasEnabled)
+            m_changes.emplace_back(bEnabled, m_pDlg->IsWindowVisible() != FALSE);
+        m_bWasEnabled = bEnabled;
+        EXPECT_TRUE(pWidget->isEnabled()); // never drawn disabled
         return false;
     }
     int m_nPaints = 0;
     std::vector<std::pair<bool, bool>> m_changes; // (enabled, dialog shown)
 
 private:
+    CWnd* m_pWnd;
     CProgressDlg* m_pDlg;
+    bool m_bWasEnabled = true;
 };
 
 // A dialog whose window fails as it is made, before its own DestroyWindow
@@ -137,7 +147,7 @@ TEST_F(ProgressDlgTest, TheTextIsWrittenOnlyWhenThePercentageChanges) {
     ASSERT_TRUE(dlg.Create());
     dlg.SetRange(0, 1000);
     ProcessEvents();
-    Watcher watcher(dlg.GetDlgItem(1004)->m_pWidget, &dlg);
+    Watcher watcher(dlg.GetDlgItem(1004), &dlg);
     dlg.SetPos(0); // replaces the template's "0 %"
     ProcessEvents();
     EXPECT_EQ(Percent(dlg), "0%");
@@ -155,7 +165,7 @@ TEST_F(ProgressDlgTest, TheTextIsWrittenOnlyWhenThePercentageChanges) {
 TEST_F(ProgressDlgTest, AnEnabledOwnerIsDisabledAndEnabledOnceBeforeTheWindowGoes) {
     {
         CProgressDlg dlg;
-        Watcher watcher(m_mainWnd.m_pWidget, &dlg);
+        Watcher watcher(&m_mainWnd, &dlg);
         ASSERT_TRUE(dlg.Create());
         EXPECT_FALSE(m_mainWnd.IsWindowEnabled());
         EXPECT_TRUE(dlg.IsWindowEnabled());
@@ -169,6 +179,45 @@ TEST_F(ProgressDlgTest, AnEnabledOwnerIsDisabledAndEnabledOnceBeforeTheWindowGoe
     }
     EXPECT_FALSE(m_mainWnd.IsWindowEnabled());
     m_mainWnd.EnableWindow(TRUE);
+}
+
+// While the dialog runs the owner takes no click, key or wheel, and is drawn
+// exactly as before: nothing of it turns grey.
+TEST_F(ProgressDlgTest, TheOwnerRefusesInputAndKeepsItsLook) {
+    auto* pButton = new QPushButton("Button", m_mainWnd.m_pWidget);
+    auto* pEdit = new QLineEdit("Text", m_mainWnd.m_pWidget);
+    pButton->setGeometry(10, 10, 100, 30);
+    pEdit->setGeometry(10, 50, 100, 24);
+    int nClicks = 0;
+    QObject::connect(pButton, &QPushButton::clicked, [&] { ++nClicks; });
+    ProcessEvents();
+    const QImage before = m_mainWnd.m_pWidget->grab().toImage();
+    auto click = [&] {
+        const QPoint at(50, 15);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pButton->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pButton, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pButton->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pButton, &release);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QApplication::sendEvent(pEdit, &key);
+    };
+    {
+        CProgressDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        ProcessEvents();
+        EXPECT_EQ(m_mainWnd.m_pWidget->grab().toImage(), before);
+        EXPECT_TRUE(pButton->isEnabled());
+        click();
+        EXPECT_EQ(nClicks, 0);
+        EXPECT_EQ(pEdit->text(), "Text");
+    }
+    click();
+    EXPECT_EQ(nClicks, 1);
+    EXPECT_EQ(pEdit->text(), "Textx");
+    delete pButton;
+    delete pEdit;
 }
 
 TEST_F(ProgressDlgTest, ADisabledOwnerStaysDisabled) {

@@ -54,13 +54,17 @@ CProgressDlg* ShownProgress() {
 // is over, the dialog not yet gone). Each pass also asks the view for a paint.
 class ProgressWatch : public QObject {
 public:
-    ProgressWatch(CWnd* pOwner, CWnd* pView) : m_pView(pView) {
+    ProgressWatch(CWnd* pOwner, CWnd* pView) : m_pOwner(pOwner), m_pView(pView) {
         pOwner->m_pWidget->installEventFilter(this);
         Arm();
     }
+    // A window that takes input again changes a property of its own.
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
-        if (pEvent->type() == QEvent::EnabledChange && static_cast<QWidget*>(pWatched)->isEnabled())
+        (void)pWatched;
+        const bool bEnabled = m_pOwner->IsWindowEnabled() != FALSE;
+        if (pEvent->type() == QEvent::DynamicPropertyChange && bEnabled && !m_bWasEnabled)
             Look("enabled");
+        m_bWasEnabled = bEnabled;
         return false;
     }
     std::vector<std::string> m_seen;
@@ -88,7 +92,9 @@ private:
         if (m_seen.empty() || m_seen.back() != seen)
             m_seen.push_back(seen);
     }
+    CWnd* m_pOwner;
     CWnd* m_pView;
+    bool m_bWasEnabled = true;
 };
 
 FontSpec Named(const char* file, const char* family, bool valid = true) {

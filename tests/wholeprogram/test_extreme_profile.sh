@@ -1,7 +1,7 @@
 # A profile with every value at a 32-bit extreme at once (largest, smallest,
 # all bits): the program starts with a font, shows a window no larger than the
 # screen, and ends after File > Exit, writing a size the screen can show and
-# the largest sample size the font table draws. Then a large negative sample
+# the sample size as it was read. Then a large negative sample
 # size typed into the style bar (as much of -99999 as the field's width takes)
 # is kept as typed, the sample lines are drawn again, and the program still
 # ends at once.
@@ -39,10 +39,7 @@ PROFILE
     [ "$RC" = 0 ] || fail "$round: exit status $RC"
     echo "$round: start to exit in $((($(date +%s%N) - start) / 1000000)) ms"
     size=$(profile_value Settings FontSize)
-    case $round in
-    min) [ "$size" = -15360 ] || fail "$round: FontSize=$size written" ;;
-    *) [ "$size" = 15360 ] || fail "$round: FontSize=$size written" ;;
-    esac
+    [ "$size" = "$n" ] || fail "$round: FontSize=$size written for $n"
     [ "$(profile_value Window SizeX)" -le 1024 ] && [ "$(profile_value Window SizeY)" -le 768 ] ||
         fail "$round: $(cat "$PROFILE")"
 done
@@ -52,8 +49,8 @@ start_qolt "$1"
 W=$(wait_window Qolt) || fail "typed: no window called Qolt"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "typed: no view below the bar"
 grab_view_settled "$W" "$ROOT/before.png" "$TOP"
-# The size field is the bar's combo box, 381 to 432 pixels across.
-xdotool mousemove --window "$W" 395 $((TOP - 18)) click 1
+# The size field is the bar's combo box, 327 to 371 pixels across.
+xdotool mousemove --window "$W" 340 $((TOP - 18)) click 1
 send_keys "$W" ctrl+a
 xdotool type -- "-99999"
 send_keys "$W" Return
