@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Qolt need.
-# As root it installs what is missing; otherwise it prints the one apt-get line
-# to run and stops.
+# As root it installs what is missing; otherwise it prints the apt-get line to
+# run as root (with sudo or with su) and stops.
 set -euo pipefail
 
 packages=(
@@ -25,8 +25,16 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "Qolt needs these Debian packages; run this, then try again:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    # The same install as root's below; su is there where sudo is not (a
+    # minimal Debian has no sudo).
+    install="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+    {
+        echo "Qolt needs these Debian packages. Install them as root, with sudo:"
+        echo "  sudo sh -c '$install'"
+        echo "or with su (asks for the root password):"
+        echo "  su -c '$install'"
+        echo "then run this again."
+    } >&2
     exit 1
 fi
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Qolt with the font files given.
+# Installs what is missing, builds the program and qolt-info (tests, benchmarks
+# and test tools are left to tools/test.sh), and starts Qolt with the font
+# files given.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/build.sh"
+"$top/tools/build.sh" qolt qolt-info
 exec "$top/build/app/qolt" "$@"
