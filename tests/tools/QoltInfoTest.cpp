@@ -71,7 +71,7 @@ TEST(QoltInfoTest, PrintsOneLinePerFileInArgumentOrder) {
     const ProcessResult both = RunQoltInfo({good, missing});
     EXPECT_EQ(both.status, 1);
     EXPECT_EQ(both.out, "{\"path\":\"" + good.string() +
-                            "\",\"title\":\"good.ttf\",\"valid\":true,"
+                            "\",\"title\":\"good.ttf\",\"valid\":true,\"flavour\":\"truetype\","
                             "\"names\":[\"\",\"Family\",\"Bold\",\"\",\"\",\"\",\"\",\"\"]}\n"
                             "{\"path\":\"" +
                             missing.string() +
@@ -97,7 +97,7 @@ TEST(QoltInfoTest, ManyFilesKeepArgumentOrder) {
             WriteFont("many" + std::to_string(i) + ".ttf", {sfnt::MsName(1, utf16)});
         args.push_back(font.string());
         expected += "{\"path\":\"" + font.string() + "\",\"title\":\"many" + std::to_string(i) +
-                    ".ttf\",\"valid\":true,\"names\":[\"\",\"" + family +
+                    ".ttf\",\"valid\":true,\"flavour\":\"truetype\",\"names\":[\"\",\"" + family +
                     "\",\"\",\"\",\"\",\"\",\"\",\"\"]}\n";
     }
     const ProcessResult all = RunQoltInfo(args);
