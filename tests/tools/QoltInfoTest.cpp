@@ -108,6 +108,77 @@ TEST(QoltInfoTest, ManyFilesKeepArgumentOrder) {
     EXPECT_EQ(RunQoltInfo(args).status, 1);
 }
 
+fs::path WriteBytes(const std::string& name, const sfnt::Bytes& bytes) {
+    const fs::path dir = TestRoot() / "fonts";
+    fs::create_directories(dir);
+    fs::path path = dir / name;
+    sfnt::WriteFile(path, bytes);
+    return path;
+}
+
+struct FlavourCase {
+    const char* name;
+    sfnt::Bytes bytes;
+    // The fields after "title", one line per face.
+    std::vector<std::string> lines;
+};
+
+// Every flavour of sfnt gives its names, one line per face; `valid` stays
+// what the viewer reads, so the status is 1 as soon as one file is no plain
+// TrueType.
+TEST(QoltInfoTest, PrintsEveryFaceWithItsFlavour) {
+    const auto font = [](const std::vector<sfnt::NameEntry>& records, std::uint32_t version) {
+        return sfnt::BuildSfnt({{"name", sfnt::BuildNameTable(records)}}, version);
+    };
+    const sfnt::Bytes plain = font({sfnt::MsName(1, u"Plain")}, sfnt::kVersionTrueType);
+    const sfnt::Bytes cff = font({sfnt::MsName(1, u"Cff Face")}, sfnt::kVersionCff);
+    const sfnt::Bytes apple = font({sfnt::MacName(1, "Apple Face")}, sfnt::kVersionAppleTrue);
+    const std::string empties = ",\"\",\"\",\"\",\"\",\"\",\"\"]}";
+    const std::vector<FlavourCase> cases = {
+        {"plain.ttf",
+         plain,
+         {"\"valid\":true,\"flavour\":\"truetype\",\"names\":[\"\",\"Plain\"" + empties}},
+        {"cff.otf",
+         cff,
+         {"\"valid\":false,\"flavour\":\"cff\",\"names\":[\"\",\"Cff Face\"" + empties}},
+        {"apple.ttf",
+         apple,
+         {"\"valid\":false,\"flavour\":\"apple\",\"names\":[\"\",\"Apple Face\"" + empties}},
+        {"two.ttc",
+         sfnt::BuildCollection({plain, cff}),
+         {"\"valid\":false,\"flavour\":\"collection\",\"face\":0,\"names\":[\"\",\"Plain\"" +
+              empties,
+          "\"valid\":false,\"flavour\":\"collection\",\"face\":1,\"names\":[\"\",\"Cff Face\"" +
+              empties}},
+        {"bad-offset.ttc",
+         sfnt::BuildCollection({cff}, {20, 0x7FFFFFFF}),
+         {"\"valid\":false,\"flavour\":\"collection\",\"face\":0,\"names\":[\"\",\"Cff Face\"" +
+              empties,
+          "\"valid\":false,\"flavour\":\"collection\",\"face\":1,\"names\":[]}"}},
+        {"none.ttc",
+         sfnt::BuildCollection({}),
+         {"\"valid\":false,\"flavour\":\"collection\",\"names\":[]}"}},
+        {"text.ttf", sfnt::AsBytes("not a font at all\n"), {"\"valid\":false,\"names\":[]}"}},
+    };
+    std::vector<std::string> args;
+    std::string all;
+    for (const FlavourCase& c : cases) {
+        const fs::path path = WriteBytes(c.name, c.bytes);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected +=
+                "{\"path\":\"" + path.string() + "\",\"title\":\"" + c.name + "\"," + line + "\n";
+        const ProcessResult one = RunQoltInfo({path.string()});
+        EXPECT_EQ(one.out, expected) << c.name;
+        EXPECT_EQ(one.status, c.bytes == plain ? 0 : 1) << c.name;
+        args.push_back(path.string());
+        all += expected;
+    }
+    const ProcessResult together = RunQoltInfo(args);
+    EXPECT_EQ(together.out, all);
+    EXPECT_EQ(together.status, 1);
+}
+
 TEST(QoltInfoTest, EscapesStringsAndReplacesBadUtf8) {
     // Macintosh strings are stored as read, so they can carry any byte.
     const fs::path font =
