@@ -118,7 +118,7 @@ bool IsReadPlatform(WORD platformID) {
     return platformID == kPlatformMacintosh || platformID == kPlatformMicrosoft;
 }
 
-// The records that end up in `m_aNames`: for each name ID the last record of
+// The records that end up in a face's names: for each name ID the last record of
 // platform 1 or 3 in table order, even when its string is empty. Returns, per
 // record, whether it fills its slot; `slotCount` becomes the size the array
 // grows to.
