@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -177,6 +178,43 @@ TEST(QoltInfoTest, PrintsEveryFaceWithItsFlavour) {
     const ProcessResult together = RunQoltInfo(args);
     EXPECT_EQ(together.out, all);
     EXPECT_EQ(together.status, 1);
+}
+
+// The fonts the set-up installs, and the CJK collections where they are
+// installed: every face comes with its names.
+TEST(QoltInfoTest, NamesEveryFaceOfTheInstalledFonts) {
+    std::vector<std::string> args;
+    std::size_t collections = 0;
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
+          "/usr/share/fonts/truetype/freefont", "/usr/share/fonts/opentype/ipafont-gothic",
+          "/usr/share/fonts/opentype/noto"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string ext = it->path().extension().string();
+            if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") {
+                args.push_back(it->path().string());
+                collections += ext == ".ttc" ? 1 : 0;
+            }
+        }
+    }
+    if (args.empty())
+        GTEST_SKIP() << "none of the set-up's fonts is installed";
+    const ProcessResult run = RunQoltInfo(args);
+    std::size_t lines = 0;
+    std::size_t faces = 0;
+    for (std::size_t at = 0; at < run.out.size();) {
+        const std::size_t end = run.out.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = run.out.substr(at, end - at);
+        EXPECT_NE(line.find("\"flavour\":\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"names\":[\""), std::string::npos) << line;
+        faces += line.find("\"face\":") != std::string::npos ? 1 : 0;
+        ++lines;
+        at = end + 1;
+    }
+    EXPECT_EQ(lines, args.size() - collections + faces);
+    EXPECT_GE(faces, collections);
 }
 
 TEST(QoltInfoTest, EscapesStringsAndReplacesBadUtf8) {
