@@ -1,7 +1,9 @@
-// The naming-table reader against a bare floor, FreeType and fontconfig over
-// the plain TrueType files of the machine, in one run. Prints microseconds per
-// file and the ratios; it measures, it asserts nothing.
+// The naming-table reader (and the reader of every sfnt face) against a bare
+// floor, FreeType and fontconfig over the plain TrueType files of the machine,
+// in one run. Prints microseconds per file and the ratios; it measures, it
+// asserts nothing.
 #include "fontfile/CTTFInfo.h"
+#include "fontfile/SfntFaces.h"
 
 #include "Corpus.h"
 #include <fontconfig/fontconfig.h>
@@ -228,6 +230,14 @@ std::size_t TimeCTTFInfo(const char* path) {
     return Sum(info.m_aNames);
 }
 
+std::size_t TimeSfntFaces(const char* path) {
+    const fontfile::SfntFaces file = fontfile::ReadSfntFaces(path);
+    std::size_t bytes = 0;
+    for (const fontfile::SfntFace& face : file.faces)
+        bytes += Sum(face.names);
+    return bytes;
+}
+
 std::size_t TimeFontconfig(const char* path) {
     int count = 0;
     FcPattern* pattern =
@@ -294,17 +304,23 @@ int main(int argc, char** argv) {
 
     std::vector<Reader> readers = {{"floor", TimeFloor, {}},
                                    {"CTTFInfo", TimeCTTFInfo, {}},
+                                   {"SfntFaces", TimeSfntFaces, {}},
                                    {"FreeType", TimeFreeType, {}},
                                    {"fontconfig", TimeFontconfig, {}}};
 
     // Warm-up: every file into the page cache, every library initialised. The
     // same pass checks that the floor and FreeType read what CTTFInfo reads.
-    std::size_t agreeFloor = 0, agreeFreeType = 0, validCount = 0;
+    std::size_t agreeFloor = 0, agreeFreeType = 0, agreeFaces = 0, validCount = 0;
     for (const std::string& path : corpus) {
         const CTTFInfo info(path.c_str());
         validCount += info.m_bValid ? 1 : 0;
         agreeFloor += ReadFloor(path.c_str()) == info.m_aNames ? 1 : 0;
         agreeFreeType += ReadFreeType(path.c_str()) == info.m_aNames ? 1 : 0;
+        const fontfile::SfntFaces faces = fontfile::ReadSfntFaces(path.c_str());
+        agreeFaces += faces.ValidForViewer() == static_cast<bool>(info.m_bValid) &&
+                              (!info.m_bValid || faces.faces.front().names == info.m_aNames)
+                          ? 1
+                          : 0;
         TimeFontconfig(path.c_str());
     }
 
@@ -326,11 +342,11 @@ int main(int argc, char** argv) {
     for (const std::string& root : roots)
         std::printf(" %s", root.c_str());
     std::printf(" (warm), %zu valid for CTTFInfo\n", validCount);
-    std::printf("names equal to CTTFInfo's: floor %zu/%zu, FreeType %zu/%zu\n", agreeFloor,
-                corpus.size(), agreeFreeType, corpus.size());
+    std::printf("names equal to CTTFInfo's: floor %zu/%zu, FreeType %zu/%zu, SfntFaces %zu/%zu\n",
+                agreeFloor, corpus.size(), agreeFreeType, corpus.size(), agreeFaces, corpus.size());
     std::printf("%zu rounds; median of the rounds' means\n\n", rounds);
 
-    double us[4];
+    double us[5];
     for (std::size_t k = 0; k < readers.size(); ++k)
         us[k] = Median(readers[k].usPerFile);
     const double ours = us[1];
@@ -338,8 +354,9 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < readers.size(); ++k)
         std::printf("%-12s %10.2f %12.2f\n", readers[k].label, us[k], us[k] / ours);
     std::printf("\nCTTFInfo/floor      %6.2f   (target <= 1.5)\n", ours / us[0]);
-    std::printf("FreeType/CTTFInfo   %6.2f   (target >= 2.5)\n", us[2] / ours);
-    std::printf("fontconfig/CTTFInfo %6.2f   (target >= 8)\n", us[3] / ours);
+    std::printf("SfntFaces/CTTFInfo  %6.2f\n", us[2] / ours);
+    std::printf("FreeType/CTTFInfo   %6.2f   (target >= 2.5)\n", us[3] / ours);
+    std::printf("fontconfig/CTTFInfo %6.2f   (target >= 8)\n", us[4] / ours);
 
     FT_Done_FreeType(g_freetype);
     FcFini();

@@ -2,7 +2,9 @@
 # Every benchmark in one run, printed as figures and ratios taken side by
 # side on this machine (medians of 3):
 #   - names: the reader against a bare floor, FreeType and fontconfig;
-#   - qolt-info against `otfinfo -i` and `fc-scan` over 10,000 files;
+#   - qolt-info against `otfinfo -i` and `fc-scan` over 10,000 files, and
+#     against `otfinfo -i` over 10,000 that mix in OpenType CFF files and
+#     collections;
 #   - the start with N files on the command line and the drop of N files
 #     (progress dialog pumping as in the program), each to the end of the
 #     paint that lays them all out, against `fc-scan` over the same files,
@@ -26,7 +28,7 @@ bench_packages=(
     fonts-noto-core fonts-noto-ui-core fonts-noto-extra fonts-indic fonts-ipafont-mincho
     fonts-crosextra-carlito fonts-crosextra-caladea fonts-lato fonts-open-sans
     fonts-sil-gentiumplus fonts-tlwg-garuda-ttf fonts-tlwg-kinnari-ttf fonts-tlwg-loma-ttf
-    fonts-dejavu-extra lcdf-typetools bc
+    fonts-dejavu-extra fonts-freefont-otf fonts-linuxlibertine fonts-noto-cjk lcdf-typetools bc
 )
 "$top/tools/setup.sh"
 missing=()
@@ -87,6 +89,48 @@ for n in "${sizes[@]}"; do
     fi
     find "$dir" -type f | sort >"$corpus/$n.txt"
 done
+# The mixed set: 7,000 plain TrueType files (the pool's copies), 2,500
+# OpenType CFF files and 500 collections (links to one copy each in extra/).
+# Collections are few because they are large, and `otfinfo -i` reads each
+# whole before it refuses it.
+find -L /usr/share/fonts -type f \( -iname '*.otf' -o -iname '*.ttc' -o -iname '*.otc' \) -print0 |
+    xargs -0 readlink -f | sort -u |
+    while read -r f; do
+        magic=$(head -c 4 "$f" | od -An -tx1 | tr -d ' \n')
+        case $magic in
+        4f54544f) echo "cff $f" ;;        # 'OTTO'
+        74746366) echo "collection $f" ;; # 'ttcf'
+        esac
+    done >"$corpus/extra.txt"
+mapfile -t cffs < <(sed -n 's/^cff //p' "$corpus/extra.txt")
+mapfile -t ttcs < <(sed -n 's/^collection //p' "$corpus/extra.txt")
+[ ${#cffs[@]} -gt 0 ] && [ ${#ttcs[@]} -gt 0 ] ||
+    { echo "no OpenType CFF file or no collection under /usr/share/fonts" >&2; exit 1; }
+mixed_names=()
+for ((i = 0; i < 10000; i++)); do
+    k=$((i / 20))
+    case $((i % 20)) in
+    0) target=extra/$(basename "${ttcs[k % ${#ttcs[@]}]}") ;;
+    1 | 2 | 3 | 4 | 5) target=extra/$(basename "${cffs[(5 * k + i % 20 - 1) % ${#cffs[@]}]}") ;;
+    *) target=pool/${pool[i]} ;;
+    esac
+    mixed_names+=("$(printf '%05d' "$i") $target")
+done
+printf '%s\n' "${mixed_names[@]}" >"$corpus/mixed.new"
+if ! cmp -s "$corpus/mixed.new" "$corpus/mixed-names.txt"; then
+    rm -rf "$corpus/mixed" "$corpus/extra"
+fi
+mv "$corpus/mixed.new" "$corpus/mixed-names.txt"
+mkdir -p "$corpus/mixed" "$corpus/extra"
+for f in "${cffs[@]}" "${ttcs[@]}"; do
+    [ -e "$corpus/extra/$(basename "$f")" ] || cp "$f" "$corpus/extra/"
+done
+for entry in "${mixed_names[@]}"; do
+    target=${entry#* }
+    link="$corpus/mixed/${entry%% *}-$(basename "$target")"
+    [ -e "$link" ] || ln "$corpus/$target" "$link"
+done
+find "$corpus/mixed" -type f | sort >"$corpus/mixed.txt"
 
 # ---- Helpers ---------------------------------------------------------------
 # The wall time of one run of a command, in seconds.
@@ -137,6 +181,25 @@ fc=$(median "${fcs[@]}")
 printf 'qolt-info %.3f s   otfinfo -i %.3f s   fc-scan %.3f s\n' "$qi" "$ot" "$fc"
 echo "otfinfo -i / qolt-info   $(ratio "$ot" "$qi")   (target >= 25)"
 echo "fc-scan / qolt-info      $(ratio "$fc" "$qi")"
+echo
+
+echo "== qolt-info over 10,000 files mixing plain TrueType, OpenType CFF and collections"
+mqis=() mots=()
+for _ in 1 2 3; do
+    mqis+=("$("$build/bench/qolt-bench-time" 1 "$corpus/mixed.txt" "$build/tools/qolt-info")")
+    mots+=("$("$build/bench/qolt-bench-time" 1 "$corpus/mixed.txt" otfinfo -i)")
+done
+mqi=$(median "${mqis[@]}")
+mot=$(median "${mots[@]}")
+# What each gives: faces with names, and files otfinfo cannot read.
+faces=$(xargs -d '\n' "$build/tools/qolt-info" <"$corpus/mixed.txt" 2>/dev/null |
+    grep -c '"names":\["' || true)
+refused=$(xargs -d '\n' otfinfo -i <"$corpus/mixed.txt" 2>&1 >/dev/null | grep -c '^otfinfo: ' || true)
+echo "set: 7,000 plain, 2,500 CFF, 500 collections" \
+    "(from $nsources plain, ${#cffs[@]} CFF and ${#ttcs[@]} collection files)"
+printf 'qolt-info %.3f s   otfinfo -i %.3f s\n' "$mqi" "$mot"
+echo "otfinfo -i / qolt-info   $(ratio "$mot" "$mqi")   (target >= 25)"
+echo "faces with names: qolt-info $faces; files otfinfo -i cannot read: $refused"
 echo
 
 echo "== loads, to the end of the paint that lays every block out"

@@ -1,6 +1,8 @@
-// libFuzzer entry for what a drop does with one file (DropWork.h). Fonts come
-// only from the font table: fontconfig is given a configuration without fonts.
+// libFuzzer entry for what a drop does with one file (DropWork.h), and for the
+// reader of every sfnt face on the same bytes. Fonts come only from the font
+// table: fontconfig is given a configuration without fonts.
 #include "DropWork.h"
+#include "FaceChecks.h"
 #include "ScratchFile.h"
 
 #include "fontfile/CTTFInfo.h"
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(extent.cy >= 0 && extent.cy <= 8 * em, "a line height stays within its bound");
     });
     const CTTFInfo info(s.path.c_str());
+    fuzz::CheckSfntFaces(s.path.c_str(), info);
     Require(platform::FindTableFont(info.m_aNames.size() > 1 ? info.m_aNames[1] : CString(), s.path)
                 .empty(),
             "a file given back is no longer in the table");

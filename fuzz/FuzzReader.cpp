@@ -1,6 +1,7 @@
-// libFuzzer entry for the naming-table reader: each input is written to the
-// scratch file, and the record read from it is checked for what must hold
-// whatever the bytes.
+// libFuzzer entry for the naming-table readers: each input is written to the
+// scratch file, and the record read from it, and the faces of every sfnt
+// flavour, are checked for what must hold whatever the bytes.
+#include "FaceChecks.h"
 #include "ScratchFile.h"
 
 #include "fontfile/CTTFInfo.h"
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteInput(s, data, size);
 
     const CTTFInfo info(s.path.c_str());
+    fuzz::CheckSfntFaces(s.path.c_str(), info);
     Require(info.m_strPath == s.path, "the path is kept as given");
     Require(info.m_strFileTitle == "input.ttf", "the title is the text after the last slash");
     if (!info.m_bValid) {

@@ -1,7 +1,8 @@
 // Writes the fuzzers' seed corpus: small fixture fonts for the reader's main
-// path and its edges, small whole fonts with outlines for the drawing path,
-// plus, for each real font named on the command line, a font holding only
-// that font's naming table.
+// path and its edges, every sfnt flavour and collections, small whole fonts
+// with outlines for the drawing path, plus, for each real font named on the
+// command line, a font holding only that font's naming table under its
+// flavour.
 #include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
 
@@ -47,6 +48,24 @@ std::vector<std::pair<std::string, Bytes>> Fixtures() {
     out.emplace_back("cff-flavour", sfnt::BuildSfnt({{"name", sfnt::BuildNameTable(usual), 0}},
                                                     sfnt::kVersionCff));
     out.emplace_back("collection", sfnt::BuildSfnt({}, sfnt::kVersionCollection));
+    out.emplace_back("apple-flavour", sfnt::BuildSfnt({{"name", sfnt::BuildNameTable(usual), 0}},
+                                                      sfnt::kVersionAppleTrue));
+
+    // Collections: two faces of two flavours; a list that points back at the
+    // collection's own header and past the end of the file; the most faces
+    // a list may name, all of them one face.
+    const Bytes plainFace = NameFont(usual);
+    const Bytes cffFace = sfnt::BuildSfnt(
+        {Filler("CFF ", 64), {"name", sfnt::BuildNameTable(usual), 0}}, sfnt::kVersionCff);
+    out.emplace_back("collection-two", sfnt::BuildCollection({plainFace, cffFace}));
+    const std::uint32_t afterList3 = 12 + 4 * 3;
+    out.emplace_back("collection-self", sfnt::BuildCollection({plainFace}, {0, afterList3, 12}));
+    out.emplace_back("collection-past-end",
+                     sfnt::BuildCollection({cffFace}, {0xFFFFFFF0, 0x7FFFFFFF, afterList3}));
+    constexpr std::size_t kMostFaces = 65535;
+    out.emplace_back("collection-65535",
+                     sfnt::BuildCollection(
+                         {cffFace}, std::vector<std::uint32_t>(kMostFaces, 12 + 4 * kMostFaces)));
 
     // Surrogates paired and not, an odd length, an empty string that wins,
     // an ID beyond 7 and other platforms.
@@ -105,13 +124,15 @@ int main(int argc, char** argv) {
         }
         for (int i = 2; i < argc; ++i) {
             const std::filesystem::path font(argv[i]);
-            const auto tables = sfnt::ReadTables(sfnt::ReadFile(font));
+            const Bytes bytes = sfnt::ReadFile(font);
+            const auto tables = sfnt::ReadTables(bytes);
             if (!tables)
                 continue;
             for (const Table& t : *tables) {
                 if (t.tag == "name") {
-                    sfnt::WriteFile(dir / ("real-" + font.stem().string() + ".ttf"),
-                                    sfnt::BuildSfnt({{"name", t.bytes, 0}}));
+                    sfnt::WriteFile(
+                        dir / ("real-" + font.stem().string() + ".ttf"),
+                        sfnt::BuildSfnt({{"name", t.bytes, 0}}, sfnt::ReadVersion(bytes)));
                     ++count;
                 }
             }

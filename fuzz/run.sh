@@ -82,10 +82,15 @@ rm -rf "$seeds"
 real=()
 for f in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
     /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf \
-    /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf; do
+    /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
+    /usr/share/fonts/opentype/freefont/FreeSerif.otf; do
     [ -f "$f" ] && real+=("$f")
 done
 "$out/fuzz/qolt-fuzz-seeds" "$seeds" "${real[@]}"
+# The seeds whole, before the fuzzer cuts them to its length: the largest
+# collection is longer than that.
+echo "fuzz: replaying the seeds"
+"$out/fuzz/qolt-fuzz-$target-replay" "$seeds" >/dev/null
 
 corpus=$out/fuzz-corpus-$target
 # Findings of this run only; those of earlier runs stay beside it.

@@ -1,10 +1,13 @@
 // qolt-info FILE...: the font reader's scripting face. Prints one JSON object
-// per file, one per line, in argument order:
-//   {"path":...,"title":...,"valid":true|false,"names":[...]}
-// The files are read in parallel; the output keeps the argument order.
-// Exit status: 0 when every file was valid, 1 when any was not, 2 for a usage
-// or output error. `qolt-info --help` (or -h) prints the usage and exits 0.
-#include "fontfile/CTTFInfo.h"
+// per font face, one per line, in argument order, the faces of a collection
+// in their order:
+//   {"path":...,"title":...,"valid":true|false,"flavour":...,"names":[...]}
+// with "face" after "flavour" for a face of a collection; a file that is no
+// sfnt has no "flavour". The files are read in parallel; the output keeps the
+// argument order. Exit status: 0 when every file was valid for the viewer, 1
+// when any was not, 2 for a usage or output error. `qolt-info --help` (or -h)
+// prints the usage and exits 0.
+#include "fontfile/SfntFaces.h"
 #include "platform/OrderedOutput.h"
 #include "platform/Processors.h"
 #include "platform/Utf8.h"
@@ -54,27 +57,74 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void AppendRecord(std::string& out, const CTTFInfo& info) {
+const char* FlavourName(fontfile::SfntFlavour flavour) {
+    switch (flavour) {
+    case fontfile::SfntFlavour::kTrueType:
+        return "truetype";
+    case fontfile::SfntFlavour::kCff:
+        return "cff";
+    case fontfile::SfntFlavour::kApple:
+        return "apple";
+    case fontfile::SfntFlavour::kCollection:
+        return "collection";
+    case fontfile::SfntFlavour::kNone:
+        break;
+    }
+    return nullptr;
+}
+
+// One line: the face's names, or none when `face` is null (no sfnt, or a
+// collection that lists no face).
+void AppendRecord(std::string& out, const fontfile::SfntFaces& file, const fontfile::SfntFace* face,
+                  bool valid) {
     out += "{\"path\":";
-    AppendJsonString(out, info.m_strPath);
+    AppendJsonString(out, file.path);
     out += ",\"title\":";
-    AppendJsonString(out, info.m_strFileTitle);
-    out += info.m_bValid ? ",\"valid\":true,\"names\":[" : ",\"valid\":false,\"names\":[";
-    for (std::size_t i = 0; i < info.m_aNames.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        AppendJsonString(out, info.m_aNames[i]);
+    AppendJsonString(out, file.title);
+    out += valid ? ",\"valid\":true" : ",\"valid\":false";
+    if (const char* flavour = FlavourName(file.flavour)) {
+        out += ",\"flavour\":\"";
+        out += flavour;
+        out += '"';
+        if (face != nullptr && file.flavour == fontfile::SfntFlavour::kCollection) {
+            out += ",\"face\":";
+            out += std::to_string(face->index);
+        }
+    }
+    out += ",\"names\":[";
+    if (face != nullptr) {
+        for (std::size_t i = 0; i < face->names.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            AppendJsonString(out, face->names[i]);
+        }
     }
     out += "]}\n";
 }
 
+// Every line of one file; returns whether the viewer reads it.
+bool AppendFile(std::string& out, const char* path) {
+    const fontfile::SfntFaces file = fontfile::ReadSfntFaces(path);
+    const bool valid = file.ValidForViewer();
+    if (file.faces.empty())
+        AppendRecord(out, file, nullptr, valid);
+    for (const fontfile::SfntFace& face : file.faces)
+        AppendRecord(out, file, &face, valid);
+    return valid;
+}
+
 constexpr const char* kUsage =
     "usage: qolt-info FILE...\n"
-    "Reads the naming table of each TrueType FILE and prints one JSON object per\n"
-    "file, one per line, in argument order:\n"
-    "  {\"path\":...,\"title\":...,\"valid\":true|false,\"names\":[...]}\n"
-    "where names holds the file's name strings by name ID, from 0 up to the\n"
-    "highest ID it has (a missing ID is an empty string).\n"
+    "Reads the naming table of each font FILE and prints one JSON object per\n"
+    "face, one per line, in argument order:\n"
+    "  {\"path\":...,\"title\":...,\"valid\":true|false,\"flavour\":...,\"names\":[...]}\n"
+    "valid is true when the file is a TrueType file the viewer reads. flavour is\n"
+    "\"truetype\", \"cff\" (OpenType with CFF outlines), \"apple\" (Apple's 'true')\n"
+    "or \"collection\"; a collection (.ttc, .otc) gives one object per face, in\n"
+    "its order, each with \"face\":N (its index) after the flavour. A file that is\n"
+    "no font has no flavour. names holds the face's name strings by name ID,\n"
+    "from 0 up to the highest ID it has (a missing ID is an empty string); it is\n"
+    "empty when the face's naming table cannot be read.\n"
     "Exit status: 0 when every file was valid, 1 when any was not, 2 for a usage\n"
     "or output error. Name a file called --help or -h as ./--help or ./-h.\n";
 
@@ -101,11 +151,8 @@ int main(int argc, char** argv) {
                                  [&](std::size_t batch, std::string& text) {
                                      bool valid = true;
                                      const std::size_t end = std::min(files, (batch + 1) * kBatch);
-                                     for (std::size_t i = batch * kBatch; i < end; ++i) {
-                                         const CTTFInfo info(argv[i + 1]);
-                                         valid = valid && info.m_bValid;
-                                         AppendRecord(text, info);
-                                     }
+                                     for (std::size_t i = batch * kBatch; i < end; ++i)
+                                         valid = AppendFile(text, argv[i + 1]) && valid;
                                      return valid;
                                  },
                                  stdout);

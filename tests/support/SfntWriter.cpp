@@ -138,6 +138,38 @@ Bytes BuildSfnt(const std::vector<Table>& tables, std::uint32_t version,
     return out;
 }
 
+Bytes BuildCollection(const std::vector<Bytes>& faces, const std::vector<std::uint32_t>& offsets) {
+    Bytes out;
+    Put32(out, kVersionCollection);
+    Put16(out, 1); // major version
+    Put16(out, 0); // minor version
+    const std::size_t count = offsets.empty() ? faces.size() : offsets.size();
+    Put32(out, static_cast<std::uint32_t>(count));
+    const std::size_t listAt = out.size();
+    out.resize(listAt + 4 * count, 0);
+    std::vector<std::uint32_t> at;
+    for (const Bytes& face : faces) {
+        const auto base = static_cast<std::uint32_t>(out.size());
+        at.push_back(base);
+        Bytes moved = face;
+        const std::size_t numTables = moved.size() < 12 ? 0 : Get16(moved, 4);
+        for (std::size_t i = 0; i < numTables && 12 + 16 * i + 16 <= moved.size(); ++i) {
+            const std::size_t field = 12 + 16 * i + 8;
+            const std::uint32_t moves = Get32(moved, field) + base;
+            for (std::size_t k = 0; k < 4; ++k)
+                moved[field + k] = static_cast<std::uint8_t>(moves >> (24 - 8 * k));
+        }
+        out.insert(out.end(), moved.begin(), moved.end());
+        out.resize((out.size() + 3) & ~std::size_t{3}, 0);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t v = offsets.empty() ? at[k] : offsets[k];
+        for (std::size_t b = 0; b < 4; ++b)
+            out[listAt + 4 * k + b] = static_cast<std::uint8_t>(v >> (24 - 8 * b));
+    }
+    return out;
+}
+
 std::uint32_t ReadVersion(const Bytes& font) {
     return font.size() < 4 ? 0 : Get32(font, 0);
 }

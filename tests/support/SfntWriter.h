@@ -70,6 +70,13 @@ struct Table {
 Bytes BuildSfnt(const std::vector<Table>& tables, std::uint32_t version = kVersionTrueType,
                 const std::vector<std::size_t>& directoryOrder = {});
 
+// A collection ('ttcf', version 1.0) of whole single-face sfnt files: the
+// header, the list of face offsets, then each face with its table offsets
+// moved to where it lies. `offsets` replaces the listed offsets when given,
+// so that a list can point anywhere.
+Bytes BuildCollection(const std::vector<Bytes>& faces,
+                      const std::vector<std::uint32_t>& offsets = {});
+
 // The tables of an sfnt file in directory order, with their offsets; nullopt
 // when the directory or a table does not lie inside the bytes.
 std::optional<std::vector<Table>> ReadTables(const Bytes& font);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -71,7 +72,7 @@ TEST(QoltInfoTest, PrintsOneLinePerFileInArgumentOrder) {
     const ProcessResult both = RunQoltInfo({good, missing});
     EXPECT_EQ(both.status, 1);
     EXPECT_EQ(both.out, "{\"path\":\"" + good.string() +
-                            "\",\"title\":\"good.ttf\",\"valid\":true,"
+                            "\",\"title\":\"good.ttf\",\"valid\":true,\"flavour\":\"truetype\","
                             "\"names\":[\"\",\"Family\",\"Bold\",\"\",\"\",\"\",\"\",\"\"]}\n"
                             "{\"path\":\"" +
                             missing.string() +
@@ -97,7 +98,7 @@ TEST(QoltInfoTest, ManyFilesKeepArgumentOrder) {
             WriteFont("many" + std::to_string(i) + ".ttf", {sfnt::MsName(1, utf16)});
         args.push_back(font.string());
         expected += "{\"path\":\"" + font.string() + "\",\"title\":\"many" + std::to_string(i) +
-                    ".ttf\",\"valid\":true,\"names\":[\"\",\"" + family +
+                    ".ttf\",\"valid\":true,\"flavour\":\"truetype\",\"names\":[\"\",\"" + family +
                     "\",\"\",\"\",\"\",\"\",\"\",\"\"]}\n";
     }
     const ProcessResult all = RunQoltInfo(args);
@@ -106,6 +107,114 @@ TEST(QoltInfoTest, ManyFilesKeepArgumentOrder) {
 
     args[777] = (TestRoot() / "fonts" / "missing.ttf").string();
     EXPECT_EQ(RunQoltInfo(args).status, 1);
+}
+
+fs::path WriteBytes(const std::string& name, const sfnt::Bytes& bytes) {
+    const fs::path dir = TestRoot() / "fonts";
+    fs::create_directories(dir);
+    fs::path path = dir / name;
+    sfnt::WriteFile(path, bytes);
+    return path;
+}
+
+struct FlavourCase {
+    const char* name;
+    sfnt::Bytes bytes;
+    // The fields after "title", one line per face.
+    std::vector<std::string> lines;
+};
+
+// Every flavour of sfnt gives its names, one line per face; `valid` stays
+// what the viewer reads, so the status is 1 as soon as one file is no plain
+// TrueType.
+TEST(QoltInfoTest, PrintsEveryFaceWithItsFlavour) {
+    const auto font = [](const std::vector<sfnt::NameEntry>& records, std::uint32_t version) {
+        return sfnt::BuildSfnt({{"name", sfnt::BuildNameTable(records)}}, version);
+    };
+    const sfnt::Bytes plain = font({sfnt::MsName(1, u"Plain")}, sfnt::kVersionTrueType);
+    const sfnt::Bytes cff = font({sfnt::MsName(1, u"Cff Face")}, sfnt::kVersionCff);
+    const sfnt::Bytes apple = font({sfnt::MacName(1, "Apple Face")}, sfnt::kVersionAppleTrue);
+    const std::string empties = ",\"\",\"\",\"\",\"\",\"\",\"\"]}";
+    const std::vector<FlavourCase> cases = {
+        {"plain.ttf",
+         plain,
+         {"\"valid\":true,\"flavour\":\"truetype\",\"names\":[\"\",\"Plain\"" + empties}},
+        {"cff.otf",
+         cff,
+         {"\"valid\":false,\"flavour\":\"cff\",\"names\":[\"\",\"Cff Face\"" + empties}},
+        {"apple.ttf",
+         apple,
+         {"\"valid\":false,\"flavour\":\"apple\",\"names\":[\"\",\"Apple Face\"" + empties}},
+        {"two.ttc",
+         sfnt::BuildCollection({plain, cff}),
+         {"\"valid\":false,\"flavour\":\"collection\",\"face\":0,\"names\":[\"\",\"Plain\"" +
+              empties,
+          "\"valid\":false,\"flavour\":\"collection\",\"face\":1,\"names\":[\"\",\"Cff Face\"" +
+              empties}},
+        {"bad-offset.ttc",
+         sfnt::BuildCollection({cff}, {20, 0x7FFFFFFF}),
+         {"\"valid\":false,\"flavour\":\"collection\",\"face\":0,\"names\":[\"\",\"Cff Face\"" +
+              empties,
+          "\"valid\":false,\"flavour\":\"collection\",\"face\":1,\"names\":[]}"}},
+        {"none.ttc",
+         sfnt::BuildCollection({}),
+         {"\"valid\":false,\"flavour\":\"collection\",\"names\":[]}"}},
+        {"text.ttf", sfnt::AsBytes("not a font at all\n"), {"\"valid\":false,\"names\":[]}"}},
+    };
+    std::vector<std::string> args;
+    std::string all;
+    for (const FlavourCase& c : cases) {
+        const fs::path path = WriteBytes(c.name, c.bytes);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected +=
+                "{\"path\":\"" + path.string() + "\",\"title\":\"" + c.name + "\"," + line + "\n";
+        const ProcessResult one = RunQoltInfo({path.string()});
+        EXPECT_EQ(one.out, expected) << c.name;
+        EXPECT_EQ(one.status, c.bytes == plain ? 0 : 1) << c.name;
+        args.push_back(path.string());
+        all += expected;
+    }
+    const ProcessResult together = RunQoltInfo(args);
+    EXPECT_EQ(together.out, all);
+    EXPECT_EQ(together.status, 1);
+}
+
+// The fonts the set-up installs, and the CJK collections where they are
+// installed: every face comes with its names.
+TEST(QoltInfoTest, NamesEveryFaceOfTheInstalledFonts) {
+    std::vector<std::string> args;
+    std::size_t collections = 0;
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
+          "/usr/share/fonts/truetype/freefont", "/usr/share/fonts/opentype/ipafont-gothic",
+          "/usr/share/fonts/opentype/noto"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string ext = it->path().extension().string();
+            if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") {
+                args.push_back(it->path().string());
+                collections += ext == ".ttc" ? 1 : 0;
+            }
+        }
+    }
+    if (args.empty())
+        GTEST_SKIP() << "none of the set-up's fonts is installed";
+    const ProcessResult run = RunQoltInfo(args);
+    std::size_t lines = 0;
+    std::size_t faces = 0;
+    for (std::size_t at = 0; at < run.out.size();) {
+        const std::size_t end = run.out.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = run.out.substr(at, end - at);
+        EXPECT_NE(line.find("\"flavour\":\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"names\":[\""), std::string::npos) << line;
+        faces += line.find("\"face\":") != std::string::npos ? 1 : 0;
+        ++lines;
+        at = end + 1;
+    }
+    EXPECT_EQ(lines, args.size() - collections + faces);
+    EXPECT_GE(faces, collections);
 }
 
 TEST(QoltInfoTest, EscapesStringsAndReplacesBadUtf8) {
