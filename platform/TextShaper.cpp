@@ -105,7 +105,6 @@ void AppendShaped(const ShapeRequest& request, const Item& item, const std::vect
                         static_cast<int>(item.end - item.start));
     hb_buffer_set_direction(buffer, (item.level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, item.script);
-    hb_buffer_set_language(buffer, hb_language_get_default());
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_shape(font, buffer, nullptr, 0);
     unsigned count = 0;

@@ -1,0 +1,42 @@
+# Shaped text on screen: an Arabic sample text typed into the style bar draws
+# as the joined word DejaVu Sans makes of it (three glyphs, about 99 pixels of
+# advance at 48 pixels), not its four isolated letters (137 pixels).
+source "$(dirname "$0")/lib.sh"
+start_x
+copy_fonts
+FONT=$ROOT/fonts/DejaVuSans.ttf
+[ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
+mkdir -p "$(dirname "$PROFILE")"
+# The sample line alone, at 36 points (48 pixels at 96 dpi).
+printf '[Settings]\nFontSize=360\nPreferences=16\nText=Zebra\n[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n' >"$PROFILE"
+
+# The columns of the view's first 100 rows that hold a dark pixel: "first last".
+ink_columns() { # window top
+    "$GRAB" "$ROOT/ink.ppm" "$1" 0 "$2" 640 100 || return 0
+    tail -n +4 "$ROOT/ink.ppm" | od -An -v -tu1 -w3 |
+        awk '{x = (NR - 1) % 640; if ($1 + $2 + $3 < 384) {if (first == "" || x < first) first = x; if (x > last) last = x}}
+             END {if (first != "") print first, last}'
+}
+
+start_qolt "$FONT"
+W=$(wait_window Qolt) || fail "no window called Qolt"
+TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
+BAR_Y=$((TOP - 18))
+grab_view_settled "$W" "$ROOT/before.png" "$TOP"
+
+xdotool mousemove --window "$W" 200 "$BAR_Y" click 1
+send_keys "$W" ctrl+a
+xdotool type "سلام"
+send_keys "$W" Return
+wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "the sample line did not change"
+grab_view_settled "$W" "$ROOT/arabic.png" "$TOP"
+read -r FIRST LAST <<<"$(ink_columns "$W" "$TOP")"
+[ -n "${FIRST:-}" ] || fail "no sample line on screen"
+WIDTH=$((LAST - FIRST + 1))
+[ "$WIDTH" -ge 80 ] && [ "$WIDTH" -le 105 ] || fail "the Arabic word is $WIDTH pixels wide, not joined (about 95)"
+
+menu_exit "$W"
+wait_exit
+[ "$RC" = 0 ] || fail "exit status $RC"
+[ "$(profile_value Settings Text)" = "سلام" ] || fail "Text is $(profile_value Settings Text)"
+echo PASS
