@@ -2,6 +2,7 @@
 # as the joined word DejaVu Sans makes of it (three glyphs, about 99 pixels of
 # advance at 48 pixels), not its four isolated letters (137 pixels).
 source "$(dirname "$0")/lib.sh"
+command -v xmodmap >/dev/null || { echo "SKIP: xmodmap is not installed (tools/setup.sh installs it)"; exit 77; }
 start_x
 copy_fonts
 FONT=$ROOT/fonts/DejaVuSans.ttf
@@ -26,7 +27,12 @@ grab_view_settled "$W" "$ROOT/before.png" "$TOP"
 
 xdotool mousemove --window "$W" 200 "$BAR_Y" click 1
 send_keys "$W" ctrl+a
-xdotool type "سلام"
+# Keys of their own for the four letters: xdotool's typing of characters
+# outside the keyboard map remaps a key for each one, which the program may
+# read after the map has changed back.
+xmodmap -e "keycode 248 = Arabic_seen" -e "keycode 249 = Arabic_lam" \
+    -e "keycode 250 = Arabic_alef" -e "keycode 251 = Arabic_meem"
+send_keys "$W" Arabic_seen Arabic_lam Arabic_alef Arabic_meem
 send_keys "$W" Return
 wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "the sample line did not change"
 grab_view_settled "$W" "$ROOT/arabic.png" "$TOP"
