@@ -44,20 +44,33 @@ DeviceMapping MappingOf(const QPainter& painter) {
 }
 
 // The face that completes interface text with a character its own face
-// lacks. The few faces found stay open, so a line that needs them does not
-// reopen them at every paint.
+// lacks: one found for an earlier character when it has this one too (a
+// word stays in one face, and fontconfig is asked once per script), else
+// fontconfig's. The few faces found stay open, so a line that needs them does
+// not reopen them at every paint.
 std::shared_ptr<OpenFace> LinkedFaceFor(char32_t cp) {
-    const std::optional<FontLocation> location = MatchFontForCharacter(cp);
+    struct Held {
+        FontLocation location;
+        std::shared_ptr<OpenFace> face;
+    };
+    static auto* held = new std::vector<Held>(); // latest first
+    for (auto it = held->begin(); it != held->end(); ++it) {
+        if (it->face && it->face->GlyphIndex(cp) != 0) {
+            std::rotate(held->begin(), it, it + 1);
+            return held->front().face;
+        }
+    }
+    std::optional<FontLocation> location = MatchFontForCharacter(cp);
     if (!location)
         return nullptr;
-    static auto* held = new std::map<std::pair<std::string, int>, std::shared_ptr<OpenFace>>();
-    const auto key = std::make_pair(location->path, location->index);
-    if (auto it = held->find(key); it != held->end())
-        return it->second;
+    for (const Held& h : *held) {
+        if (h.location.path == location->path && h.location.index == location->index)
+            return h.face; // found before, though it lacks the character
+    }
     if (held->size() >= 8)
-        held->clear();
+        held->pop_back();
     std::shared_ptr<OpenFace> face = OpenFace::Get(location->path, location->index);
-    held->emplace(key, face);
+    held->insert(held->begin(), Held{std::move(*location), face});
     return face;
 }
 
@@ -140,6 +153,11 @@ void FontFace::Adopt(std::shared_ptr<OpenFace> face, std::string path) const {
         return;
     m_emboldenGlyphs = m_request.bold && !m_face->IsBold();
     m_slantGlyphs = m_request.italic && !m_face->IsItalic();
+    m_shaping = std::make_unique<ShapeRequest>();
+    m_shaping->face = m_face;
+    m_shaping->ppem = m_pixelHeight;
+    m_shaping->embolden = m_emboldenGlyphs;
+    m_shaping->linked = m_linked ? LinkedFaceFor : nullptr;
     const LineMetrics lines = m_face->Metrics(m_pixelHeight);
     m_ascent = lines.ascent;
     m_height = lines.ascent + lines.descent;
@@ -233,7 +251,10 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
     // An ASCII line is laid out only until its pen is past the right edge,
     // beyond what the lines below can show.
     const long long stopAt = std::max<long long>(0, visible.right() + em - x);
-    for (const GlyphRun& run : ShapeLine(Shaping(), utf8, stopAt)) {
+    // One set of runs per thread serves every line it draws.
+    thread_local std::vector<GlyphRun> runs;
+    ShapeLine(Shaping(), utf8, stopAt, runs);
+    for (GlyphRun& run : runs) {
         for (const ShapedGlyph& g : run.glyphs) {
             if (pen - em > visible.right())
                 break;
@@ -253,6 +274,7 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
             }
             pen += g.xAdvance;
         }
+        run.face.reset(); // a file that leaves the table is not kept open
     }
 
     painter.save();
@@ -328,16 +350,6 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
                 visible,
             color);
     painter.restore();
-}
-
-ShapeRequest FontFace::Shaping() const {
-    ShapeRequest request;
-    request.face = m_face;
-    request.ppem = m_pixelHeight;
-    request.embolden = m_emboldenGlyphs;
-    if (m_linked)
-        request.linked = LinkedFaceFor;
-    return request;
 }
 
 } // namespace platform

@@ -78,7 +78,7 @@ private:
     // Opens what the font draws with, the first time it is needed.
     void Resolve() const;
     // How lines of this font are shaped.
-    ShapeRequest Shaping() const;
+    const ShapeRequest& Shaping() const { return *m_shaping; }
 
     friend class MeasureAhead; // measures with faces of its own threads
 
@@ -93,6 +93,7 @@ private:
     mutable bool m_hasLast = false;
 
     mutable std::shared_ptr<OpenFace> m_face;
+    mutable std::unique_ptr<ShapeRequest> m_shaping; // set with the face
     mutable std::string m_path;
     int m_pixelHeight = 0;
     // Interface text (a font for no file) completes characters its face

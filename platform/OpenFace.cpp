@@ -139,11 +139,28 @@ hb_position_t ShaperAdvance(hb_font_t* font, void* data, hb_codepoint_t glyph, v
     return static_cast<OpenFace*>(data)->Advance(static_cast<int>(ppem), glyph, false) * 64;
 }
 
+// Ink boxes for marks that the font's tables do not place, from FreeType's
+// load: HarfBuzz would otherwise read the whole outline table of the file.
+hb_bool_t ShaperExtents(hb_font_t* font, void* data, hb_codepoint_t glyph,
+                        hb_glyph_extents_t* extents, void* /*user*/) {
+    unsigned ppem = 0;
+    hb_font_get_ppem(font, &ppem, nullptr);
+    GlyphBox box;
+    if (!static_cast<OpenFace*>(data)->Box(static_cast<int>(ppem), glyph, &box))
+        return false;
+    extents->x_bearing = static_cast<hb_position_t>(box.left);
+    extents->y_bearing = static_cast<hb_position_t>(box.top);
+    extents->width = static_cast<hb_position_t>(box.width);
+    extents->height = static_cast<hb_position_t>(-box.height);
+    return true;
+}
+
 hb_font_funcs_t* ShaperFuncs() {
     static hb_font_funcs_t* funcs = [] {
         hb_font_funcs_t* f = hb_font_funcs_create();
         hb_font_funcs_set_nominal_glyph_func(f, ShaperGlyph, nullptr, nullptr);
         hb_font_funcs_set_glyph_h_advance_func(f, ShaperAdvance, nullptr, nullptr);
+        hb_font_funcs_set_glyph_extents_func(f, ShaperExtents, nullptr, nullptr);
         hb_font_funcs_make_immutable(f);
         return f;
     }();
@@ -514,8 +531,11 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
 }
 
 int OpenFace::LoadedAdvance() const {
+    if (m_bitmapScale == 1)
+        return std::max(0, RoundPixels(m_face->glyph->advance.x));
+    // A strike scaled far up must not carry a hostile advance past an int.
     const double advance = double(m_face->glyph->advance.x) * m_bitmapScale;
-    return std::max(0, RoundPixels(std::lround(advance)));
+    return std::max(0, RoundPixels(std::lround(std::clamp(advance, 0.0, double(1 << 30)))));
 }
 
 void OpenFace::ScaleImage(GlyphImage& image) const {
@@ -537,6 +557,18 @@ void OpenFace::ScaleImage(GlyphImage& image) const {
     image.top = static_cast<int>(std::lround(image.top * m_bitmapScale));
     image.width = width;
     image.rows = rows;
+}
+
+bool OpenFace::Box(int ppem, unsigned glyph, GlyphBox* box) {
+    if (!Load(ppem, glyph))
+        return false;
+    const FT_Glyph_Metrics& m = m_face->glyph->metrics;
+    const auto scaled = [this](FT_Pos v) {
+        return static_cast<long>(std::clamp(double(v) * m_bitmapScale, -1e9, 1e9));
+    };
+    *box =
+        GlyphBox{scaled(m.horiBearingX), scaled(m.horiBearingY), scaled(m.width), scaled(m.height)};
+    return true;
 }
 
 hb_font_t* OpenFace::Shaper(int ppem) {

@@ -32,6 +32,15 @@ struct GlyphImage {
     std::vector<std::uint32_t> color;
 };
 
+// A glyph's ink box in 1/64 pixel: from the pen right to its left edge, from
+// the baseline up to its top, and its size.
+struct GlyphBox {
+    long left = 0;
+    long top = 0;
+    long width = 0;
+    long height = 0;
+};
+
 struct LineMetrics {
     int ascent = 0;          // pixels above the baseline
     int descent = 0;         // pixels below it
@@ -89,6 +98,8 @@ public:
     std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, int emboldenPixels,
                                             bool slant);
 
+    // The ink box of a glyph as FreeType loads it; false when it cannot be loaded.
+    bool Box(int ppem, unsigned glyph, GlyphBox* box);
     // HarfBuzz's font over this face at an em of `ppem` pixels, positions in
     // 1/64 pixel, advances the hinted ones of Advance; null when it cannot be
     // made. Valid until the next call with another size.

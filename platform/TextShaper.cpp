@@ -36,6 +36,20 @@ bool NeedsShaping(hb_script_t script) {
     }
 }
 
+// Control characters are drawn by no face: they are not looked for elsewhere.
+bool IsControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
+
+// Whether the face has a glyph for any character of [start, end).
+bool HasAny(OpenFace& face, const std::vector<char32_t>& text, std::size_t start, std::size_t end) {
+    for (std::size_t i = start; i < end; ++i) {
+        if (face.GlyphIndex(text[i]) != 0)
+            return true;
+    }
+    return false;
+}
+
 // Characters that belong to the one before them: they stay in its face.
 bool JoinsPrevious(char32_t cp, hb_script_t script) {
     return script == HB_SCRIPT_INHERITED || cp == 0x200C || cp == 0x200D ||
@@ -55,18 +69,6 @@ struct Item {
     hb_script_t script = HB_SCRIPT_COMMON;
     std::shared_ptr<OpenFace> face;
 };
-
-void AppendDirect(const ShapeRequest& request, OpenFace& face, std::string_view utf8,
-                  long long stopAt, std::vector<ShapedGlyph>& out) {
-    long long pen = 0;
-    for (std::size_t pos = 0; pos < utf8.size() && (stopAt < 0 || pen <= stopAt);) {
-        const auto cluster = static_cast<unsigned>(pos);
-        const unsigned glyph = face.GlyphIndex(DecodeUtf8(utf8, pos));
-        const int advance = face.Advance(request.ppem, glyph, request.embolden);
-        out.push_back({glyph, advance, 0, 0, cluster});
-        pen += advance;
-    }
-}
 
 // A run in a script that is not shaped: the character map's glyphs, laid
 // from right to left when its level is odd (brackets mirrored).
@@ -165,7 +167,7 @@ std::vector<Item> Itemise(const ShapeRequest& request, const std::vector<char32_
         if (request.linked) {
             if (i > 0 && JoinsPrevious(text[i], own))
                 face = previousFace;
-            else if (request.face->GlyphIndex(text[i]) == 0)
+            else if (request.face->GlyphIndex(text[i]) == 0 && !IsControl(text[i]))
                 face = request.linked(text[i]);
             if (!face)
                 face = request.face;
@@ -207,32 +209,73 @@ void ReorderRuns(std::vector<Item>& items) {
     }
 }
 
-} // namespace
-
-bool IsAscii(std::string_view utf8) {
-    return std::all_of(utf8.begin(), utf8.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// Characters that need neither the bidi algorithm nor shaping, whatever
+// surrounds them: left-to-right or neutral, in the scripts drawn unshaped
+// (Latin, Greek, Cyrillic, Armenian, CJK, Hangul) and the common blocks of
+// punctuation and symbols. Format characters (joiners, marks of direction,
+// embeddings, isolates) are not.
+bool IsDirectCharacter(char32_t cp) {
+    if (cp < 0x0590)
+        return true;
+    return (cp >= 0x1E00 && cp <= 0x1FFF) || (cp >= 0x2000 && cp <= 0x200A) ||
+           (cp >= 0x2010 && cp <= 0x2027) || (cp >= 0x2030 && cp <= 0x205F) ||
+           (cp >= 0x2070 && cp <= 0x2BFF) || (cp >= 0x3000 && cp <= 0x9FFF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || cp == kReplacementCharacter;
 }
+
+// The direct path, today's text output: one character-map glyph per
+// character with its hinted advance, no itemising. Taken when every
+// character is a direct one and in the face (or there is no other face to
+// complete it from); false otherwise, with `out` as it was. `out` may be
+// null when only the width is wanted; an ASCII line stops once its pen
+// passes `stopAt` (when not negative).
+bool TryDirect(const ShapeRequest& request, std::string_view utf8, long long stopAt,
+               std::vector<ShapedGlyph>* out, long long* width) {
+    OpenFace& face = *request.face;
+    const std::size_t kept = out != nullptr ? out->size() : 0;
+    long long pen = 0;
+    for (std::size_t pos = 0; pos < utf8.size() && (stopAt < 0 || pen <= stopAt);) {
+        const auto cluster = static_cast<unsigned>(pos);
+        const char32_t cp = DecodeUtf8(utf8, pos);
+        const unsigned glyph = face.GlyphIndex(cp);
+        if (!IsDirectCharacter(cp) || (glyph == 0 && request.linked != nullptr && !IsControl(cp))) {
+            if (out != nullptr)
+                out->resize(kept);
+            return false;
+        }
+        const int advance = face.Advance(request.ppem, glyph, request.embolden);
+        if (out != nullptr)
+            out->push_back({glyph, advance, 0, 0, cluster});
+        pen += advance;
+    }
+    *width = pen;
+    return true;
+}
+
+} // namespace
 
 std::vector<GlyphRun> ShapeLine(const ShapeRequest& request, std::string_view utf8,
                                 long long stopAt) {
     std::vector<GlyphRun> runs;
-    if (!request.face || utf8.empty())
-        return runs;
-    // The direct path: nothing to reorder or shape, and every character in
-    // the face (or no face to complete it from).
-    bool direct = IsAscii(utf8);
-    if (direct && request.linked) {
-        direct = std::all_of(utf8.begin(), utf8.end(), [&](char c) {
-            return request.face->GlyphIndex(static_cast<unsigned char>(c)) != 0;
-        });
+    ShapeLine(request, utf8, stopAt, runs);
+    return runs;
+}
+
+void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long stopAt,
+               std::vector<GlyphRun>& runs) {
+    if (!request.face || utf8.empty()) {
+        runs.clear();
+        return;
     }
-    if (direct) {
-        runs.push_back({request.face, {}});
-        runs.back().glyphs.reserve(utf8.size());
-        AppendDirect(request, *request.face, utf8, stopAt, runs.back().glyphs);
-        return runs;
-    }
+    // The first run's glyphs keep their room from the last line.
+    runs.resize(1);
+    runs[0].face = request.face;
+    runs[0].glyphs.clear();
+    long long width = 0;
+    if (TryDirect(request, utf8, stopAt, &runs[0].glyphs, &width))
+        return;
+    runs.clear();
 
     std::vector<char32_t> text;
     std::vector<unsigned> offsets;
@@ -247,25 +290,20 @@ std::vector<GlyphRun> ShapeLine(const ShapeRequest& request, std::string_view ut
     for (const Item& item : items) {
         if (runs.empty() || runs.back().face != item.face)
             runs.push_back({item.face, {}});
-        if (NeedsShaping(item.script))
+        // A run the face has no glyph for draws its missing-glyph shapes.
+        if (NeedsShaping(item.script) && HasAny(*item.face, text, item.start, item.end))
             AppendShaped(request, item, text, offsets, runs.back().glyphs);
         else
             AppendUnshaped(request, item, text, offsets, runs.back().glyphs);
     }
-    return runs;
 }
 
 long long LineAdvance(const ShapeRequest& request, std::string_view utf8) {
     if (!request.face)
         return 0;
     long long width = 0;
-    if (IsAscii(utf8) && !request.linked) {
-        for (std::size_t pos = 0; pos < utf8.size();) {
-            const unsigned glyph = request.face->GlyphIndex(DecodeUtf8(utf8, pos));
-            width += request.face->Advance(request.ppem, glyph, request.embolden);
-        }
+    if (TryDirect(request, utf8, -1, nullptr, &width))
         return width;
-    }
     for (const GlyphRun& run : ShapeLine(request, utf8))
         for (const ShapedGlyph& g : run.glyphs)
             width += g.xAdvance;

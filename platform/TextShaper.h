@@ -7,7 +7,6 @@
 // text output draws them.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,24 +31,27 @@ struct GlyphRun {
 
 // The face that stands in for a character the line's own face lacks; null
 // for none (the own face's missing-glyph shape is drawn).
-using LinkedFace = std::function<std::shared_ptr<OpenFace>(char32_t)>;
+using LinkedFace = std::shared_ptr<OpenFace> (*)(char32_t);
 
 struct ShapeRequest {
     std::shared_ptr<OpenFace> face;
     int ppem = 0;
-    bool embolden = false; // synthetic bold: each glyph one pixel wider
-    LinkedFace linked;     // empty: the face's own glyphs only
+    bool embolden = false;       // synthetic bold: each glyph one pixel wider
+    LinkedFace linked = nullptr; // null: the face's own glyphs only
 };
 
-// Whether a line can take the direct path: ASCII only, no bidi, no shaping.
-bool IsAscii(std::string_view utf8);
-
-// The line's glyph runs in visual order. `stopAt` ends an ASCII line once its
-// pen passes it (a line drawn into a narrow area); the full line otherwise.
+// The line's glyph runs in visual order. A line of Latin, Greek, Cyrillic,
+// CJK text (and their punctuation) takes the direct path without
+// itemising; `stopAt` ends such a line once its pen passes it (a line drawn
+// into a narrow area), other lines are laid out whole.
 std::vector<GlyphRun> ShapeLine(const ShapeRequest& request, std::string_view utf8,
                                 long long stopAt = -1);
+// The same into `runs`, whose room is used again (a caller drawing many lines).
+void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long stopAt,
+               std::vector<GlyphRun>& runs);
 
-// The sum of the advances ShapeLine gives, without building ASCII runs.
+// The sum of the advances ShapeLine gives; a line on the direct path is
+// summed as it goes.
 long long LineAdvance(const ShapeRequest& request, std::string_view utf8);
 
 } // namespace platform

@@ -144,6 +144,8 @@ TEST(ScriptsTest, UnshapedScriptsKeepTheCharacterMapLayout) {
         "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 (1)", // Москва (1)
         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA \xE3\x82\xAB\xE3\x83\x8A",
         "\xEA\xB0\x80 \xE2\x80\x94 \xC2\xAB\xE2\x80\xA6\xC2\xBB", // 가 — «…»
+        // A word joiner: the line is itemised, and still laid out unshaped.
+        "fi ffl Wa\xE2\x81\xA0To \xCE\xB8\xD0\x96 \xE6\x97\xA5",
     };
     for (const std::string& file : files) {
         AddFontResourceA(file.c_str(), "Scripts Identity");
