@@ -186,21 +186,23 @@ std::vector<Item> Itemise(const ShapeRequest& request, const std::vector<char32_
 // Visual order of the runs: from the highest level down to the lowest odd
 // one, each sequence of runs at that level or above is reversed.
 void ReorderRuns(std::vector<Item>& items) {
-    FriBidiLevel highest = 0;
-    FriBidiLevel lowestOdd = 255;
+    // Levels run from 0 to 125 (FriBidi's deepest embedding and one more).
+    int highest = 0;
+    int lowestOdd = 255;
     for (const Item& item : items) {
-        highest = std::max(highest, item.level);
-        if ((item.level & 1) != 0)
-            lowestOdd = std::min(lowestOdd, item.level);
+        const int level = static_cast<unsigned char>(item.level);
+        highest = std::max(highest, level);
+        if ((level & 1) != 0)
+            lowestOdd = std::min(lowestOdd, level);
     }
     for (int level = highest; level >= lowestOdd && level > 0; --level) {
         for (std::size_t i = 0; i < items.size();) {
-            if (items[i].level < level) {
+            if (static_cast<unsigned char>(items[i].level) < level) {
                 ++i;
                 continue;
             }
             std::size_t j = i;
-            while (j < items.size() && items[j].level >= level)
+            while (j < items.size() && static_cast<unsigned char>(items[j].level) >= level)
                 ++j;
             std::reverse(items.begin() + static_cast<std::ptrdiff_t>(i),
                          items.begin() + static_cast<std::ptrdiff_t>(j));
