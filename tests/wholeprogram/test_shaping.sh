@@ -1,6 +1,8 @@
 # Shaped text on screen: an Arabic sample text typed into the style bar draws
 # as the joined word DejaVu Sans makes of it (three glyphs, about 99 pixels of
-# advance at 48 pixels), not its four isolated letters (137 pixels).
+# advance at 48 pixels), not its four isolated letters (137 pixels). Then a
+# colour emoji at 20 points (26 pixels) draws in colour, its strike scaled to
+# the em.
 source "$(dirname "$0")/lib.sh"
 command -v xmodmap >/dev/null || { echo "SKIP: xmodmap is not installed (tools/setup.sh installs it)"; exit 77; }
 start_x
@@ -45,4 +47,25 @@ menu_exit "$W"
 wait_exit
 [ "$RC" = 0 ] || fail "exit status $RC"
 [ "$(profile_value Settings Text)" = "سلام" ] || fail "Text is $(profile_value Settings Text)"
+
+EMOJI=/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
+if [ -f "$EMOJI" ]; then
+    printf '[Settings]\nFontSize=200\nPreferences=16\nText=\xf0\x9f\x98\x80\n[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n' >"$PROFILE"
+    start_qolt "$EMOJI"
+    W=$(wait_window Qolt) || fail "no window with the emoji font"
+    TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
+    grab_view_settled "$W" "$ROOT/emoji.png" "$TOP"
+    "$GRAB" "$ROOT/emoji.ppm" "$W" 0 "$TOP" 640 100
+    # Coloured pixels (far from grey), and the rows that hold any ink.
+    read -r COLOURED ROWS <<<"$(tail -n +4 "$ROOT/emoji.ppm" | od -An -v -tu1 -w3 |
+        awk '{max = $1; min = $1; for (i = 2; i <= 3; i++) {if ($i > max) max = $i; if ($i < min) min = $i}
+              y = int((NR - 1) / 640)
+              if (max - min > 80) n++
+              if (min < 200) {if (first == "") first = y; last = y}}
+             END {print n + 0, (first == "" ? 0 : last - first + 1)}')"
+    [ "$COLOURED" -ge 50 ] || fail "the emoji is not in colour ($COLOURED coloured pixels)"
+    [ "$ROWS" -ge 18 ] && [ "$ROWS" -le 32 ] || fail "the emoji is $ROWS pixels high at a 26-pixel em"
+    menu_exit "$W"
+    wait_exit
+fi
 echo PASS
