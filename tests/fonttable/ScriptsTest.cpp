@@ -1,7 +1,7 @@
 // Text of every writing system: shaped runs in visual order with the glyphs
 // the fonts' own substitutions give, unshaped scripts exactly as the
-// character map and hinted advances lay them out, colour glyphs in colour at
-// the em asked.
+// character map and hinted advances lay them out, colour glyphs (bitmaps and
+// palette layers) in colour at the em asked.
 #include "FontFixtures.h"
 
 #include "platform/FontFace.h"
@@ -239,3 +239,72 @@ TEST(ScriptsTest, ColourGlyphsAreInColourAtTheEmAsked) {
 }
 
 } // namespace
+
+namespace {
+
+// 'COLR' version 0 drawing "A" (glyph 1) as one layer, the box of "B"
+// (glyph 2, wider than "A"'s) in palette colour 0; 'CPAL' with that one colour.
+std::vector<sfnt::Table> ColourLayerTables(std::uint8_t red, std::uint8_t green,
+                                           std::uint8_t blue) {
+    sfnt::Bytes colr;
+    sfnt::Put16(colr, 0);  // version
+    sfnt::Put16(colr, 1);  // base glyph records
+    sfnt::Put32(colr, 14); // at 14
+    sfnt::Put32(colr, 20); // layer records at 20
+    sfnt::Put16(colr, 1);  // one layer record
+    sfnt::Put16(colr, 1);  // 14: glyph 1, first layer 0, one layer
+    sfnt::Put16(colr, 0);
+    sfnt::Put16(colr, 1);
+    sfnt::Put16(colr, 2); // 20: glyph 2 in palette entry 0
+    sfnt::Put16(colr, 0);
+    sfnt::Bytes cpal;
+    sfnt::Put16(cpal, 0);  // version
+    sfnt::Put16(cpal, 1);  // entries per palette
+    sfnt::Put16(cpal, 1);  // palettes
+    sfnt::Put16(cpal, 1);  // colour records
+    sfnt::Put32(cpal, 14); // at 14
+    sfnt::Put16(cpal, 0);  // palette 0 starts at record 0
+    cpal.insert(cpal.end(), {blue, green, red, 255});
+    return {{"COLR", colr}, {"CPAL", cpal}};
+}
+
+} // namespace
+
+TEST(ScriptsTest, ColourLayersDrawInTheirPaletteColours) {
+    glyphfont::GlyphFontDesc desc = fixtures::BasicFont("Colour Layers");
+    desc.advances = {{U'A', 500}, {U'B', 900}};
+    auto tables = sfnt::ReadTables(glyphfont::MakeGlyphFont(desc));
+    ASSERT_TRUE(tables);
+    for (auto& t : ColourLayerTables(220, 20, 20))
+        tables->push_back(std::move(t));
+    const auto path = TestRoot() / "fonts" / "colour-layers.ttf";
+    std::filesystem::create_directories(path.parent_path());
+    sfnt::WriteFile(path, sfnt::BuildSfnt(*tables));
+
+    AddFontResourceA(path.c_str(), "Colour Layers");
+    FontRequest request;
+    request.faceName = "Colour Layers";
+    request.pixelHeight = 20;
+    request.file = path.string();
+    const auto font = FontFace::Create(request);
+    QImage image = fixtures::WhiteImage();
+    QPainter painter(&image);
+    font->Draw(painter, 5, 5, "A", Qt::black);
+    painter.end();
+    RemoveFontResourceA(path.c_str());
+    // The layer is "B"'s box, 0.9 em less a tenth on each side: 14 px wide.
+    const QColor middle = image.pixelColor(13, 18);
+    EXPECT_GT(middle.red(), 180) << "in the palette's red, not the text's black";
+    EXPECT_LT(middle.green(), 80);
+    int reddish = 0;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            reddish += y == 18 && c.red() > 180 && c.green() < 80;
+            black += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+        }
+    }
+    EXPECT_GE(reddish, 13) << "the layer is the wider box";
+    EXPECT_EQ(black, 0) << "nothing in the text's black";
+}
