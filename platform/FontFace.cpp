@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -248,8 +247,8 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
     QRect ink;
     const long long baseline = static_cast<long long>(y) + m_ascent;
     long long pen = x;
-    // An ASCII line is laid out only until its pen is past the right edge,
-    // beyond what the lines below can show.
+    // A line on the direct path is laid out only until its pen is past the
+    // right edge, beyond what the lines below can show.
     const long long stopAt = std::max<long long>(0, visible.right() + em - x);
     // One set of runs per thread serves every line it draws.
     thread_local std::vector<GlyphRun> runs;

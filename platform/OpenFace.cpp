@@ -167,8 +167,8 @@ hb_font_funcs_t* ShaperFuncs() {
     return funcs;
 }
 
-// A bitmap `width` x `rows` of pixels of type T scaled by `scale`, through a
-// QImage of `format`.
+// A bitmap of `width` x `rows` pixels of type T scaled to `newWidth` x
+// `newRows`, smoothly, through a QImage of `format`.
 template <typename T>
 std::vector<T> ScaleBitmap(const std::vector<T>& pixels, int width, int rows, int newWidth,
                            int newRows, QImage::Format format) {
