@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 namespace {
@@ -255,6 +256,67 @@ bool TryDirect(const ShapeRequest& request, std::string_view utf8, long long sto
     return true;
 }
 
+// The itemised lines shaped last on this thread: a paint measures each line
+// and then draws it, and the next paint does it again. Faces are held
+// weakly, so a file that leaves the table is not kept open by a line.
+struct ShapedLine {
+    std::weak_ptr<OpenFace> face;
+    int ppem = 0;
+    bool embolden = false;
+    bool linked = false;
+    std::string text;
+    std::vector<std::weak_ptr<OpenFace>> faces; // of the runs
+    std::vector<std::vector<ShapedGlyph>> glyphs;
+};
+constexpr std::size_t kShapedLines = 32;
+
+std::vector<ShapedLine>& ShapedLines() {
+    thread_local std::vector<ShapedLine> lines; // latest first
+    return lines;
+}
+
+bool FindShaped(const ShapeRequest& request, std::string_view utf8, std::vector<GlyphRun>& runs) {
+    std::vector<ShapedLine>& lines = ShapedLines();
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (it->ppem != request.ppem || it->embolden != request.embolden ||
+            it->linked != (request.linked != nullptr) || it->text != utf8 ||
+            it->face.lock() != request.face)
+            continue;
+        runs.clear();
+        for (std::size_t i = 0; i < it->faces.size(); ++i) {
+            std::shared_ptr<OpenFace> face = it->faces[i].lock();
+            if (!face) {
+                lines.erase(it);
+                runs.clear();
+                return false;
+            }
+            runs.push_back({std::move(face), it->glyphs[i]});
+        }
+        std::rotate(lines.begin(), it, it + 1);
+        return true;
+    }
+    return false;
+}
+
+void RememberShaped(const ShapeRequest& request, std::string_view utf8,
+                    const std::vector<GlyphRun>& runs) {
+    std::vector<ShapedLine>& lines = ShapedLines();
+    if (lines.size() >= kShapedLines)
+        lines.pop_back();
+    ShapedLine line{request.face,
+                    request.ppem,
+                    request.embolden,
+                    request.linked != nullptr,
+                    std::string(utf8),
+                    {},
+                    {}};
+    for (const GlyphRun& run : runs) {
+        line.faces.emplace_back(run.face);
+        line.glyphs.push_back(run.glyphs);
+    }
+    lines.insert(lines.begin(), std::move(line));
+}
+
 } // namespace
 
 std::vector<GlyphRun> ShapeLine(const ShapeRequest& request, std::string_view utf8,
@@ -275,7 +337,8 @@ void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long sto
     runs[0].face = request.face;
     runs[0].glyphs.clear();
     long long width = 0;
-    if (TryDirect(request, utf8, stopAt, &runs[0].glyphs, &width))
+    if (TryDirect(request, utf8, stopAt, &runs[0].glyphs, &width) ||
+        FindShaped(request, utf8, runs))
         return;
     runs.clear();
 
@@ -298,6 +361,7 @@ void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long sto
         else
             AppendUnshaped(request, item, text, offsets, runs.back().glyphs);
     }
+    RememberShaped(request, utf8, runs);
 }
 
 long long LineAdvance(const ShapeRequest& request, std::string_view utf8) {
