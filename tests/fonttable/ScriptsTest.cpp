@@ -127,15 +127,20 @@ TEST(ScriptsTest, UnshapedScriptsKeepTheCharacterMapLayout) {
     auto fixture = fixtures::BasicFont("Scripts Boxes");
     fixture.advances[U'\u00E9'] = 600;
     std::vector<std::string> files = {fixtures::WriteFont("scripts-boxes.ttf", fixture)};
-    for (const char* font :
-         {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSerif.ttf", "freefont/FreeSerif.ttf",
-          "freefont/FreeMono.ttf", "liberation2/LiberationSans-Regular.ttf",
-          "noto/NotoSans-Regular.ttf"}) {
-        if (std::filesystem::exists(kFonts + font))
-            files.push_back(kFonts + font);
+    // Every file of the set-up's Latin and Japanese font packages, and Noto Sans.
+    for (const char* folder :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
+          "/usr/share/fonts/truetype/freefont", "/usr/share/fonts/opentype/ipafont-gothic"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().string();
+            if (name.ends_with(".ttf") || name.ends_with(".otf"))
+                files.push_back(name);
+        }
     }
-    if (std::filesystem::exists("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"))
-        files.emplace_back("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf");
+    if (std::filesystem::exists(kFonts + "noto/NotoSans-Regular.ttf"))
+        files.push_back(kFonts + "noto/NotoSans-Regular.ttf");
+    ASSERT_GE(files.size(), 20u) << "run tools/setup.sh";
     const char* texts[] = {
         "Copyright (C) 1998 Marlith products",
         "fi ffl AV To Wa \xC3\xA9t\xC3\xA9 na\xC3\xAFve",       // ligature and kerning pairs
