@@ -6,11 +6,11 @@
 // memory. Prints one line of
 // "name=value" figures; it measures, it asserts nothing.
 //
-//   qolt-bench-view [--workers N] [--drop] [--list FILE] [FONT...]
+//   qolt-bench-view [--workers N] [--drop] [--list FILE] [--text TEXT] [FONT...]
 //
 // The files are named on the command line, or with --drop dropped on the
 // empty window. FILE holds one path per line (a set too long for a command
-// line). HOME and
+// line). TEXT (UTF-8) is the sample text in the profile. HOME and
 // the XDG folders point into a temporary folder, so the real profile and
 // fonts folder are never touched.
 #include "app/CMainFrame.h"
@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QSettings>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -100,9 +102,12 @@ int main(int argc, char** argv) {
     const Clock::time_point launch = Clock::now();
     std::vector<std::string> files;
     bool drop = false;
+    const char* text = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
             platform::MeasureAhead::SetWorkerCount(static_cast<unsigned>(std::atoi(argv[++i])));
+        } else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) {
+            text = argv[++i];
         } else if (std::strcmp(argv[i], "--drop") == 0) {
             drop = true;
         } else if (std::strcmp(argv[i], "--list") == 0 && i + 1 < argc) {
@@ -116,6 +121,10 @@ int main(int argc, char** argv) {
     }
     if (MakePrivateHome("qolt-bench").empty())
         return 2;
+    if (text != nullptr) {
+        QSettings profile("Marlith products", "Qolt");
+        profile.setValue("Settings/Text", QString::fromUtf8(text));
+    }
     // Qt's own offscreen platform, whatever the environment says.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<std::string> args = {"qolt"};

@@ -11,6 +11,8 @@
 #     with the longest time the event loop did not answer during the drop;
 #   - the layout paint, a relayout after a change of the sample size, a paint
 #     after Page Down at 10 and 10,000 files, peak resident memory;
+#   - the same at 10,000 files with an Arabic + Devanagari sample text, which
+#     every file shapes;
 #   - the cheaper ways to get advances against the hinted load, over every
 #     glyph of the corpus (a few minutes; --quick leaves it and 100,000 out).
 # The corpus is made here, in bench/corpus/ (not committed): the plain
@@ -252,6 +254,16 @@ echo "relayout after a new sample size   ${relayout_10000} s   (target <= 0.3 s 
 echo "paint after Page Down (down and up over the first blocks): 10 files ${page_10} ms," \
     "10,000 files ${page_10000} ms, ratio $(ratio "$page_10000" "$page_10")   (target <= 1.5)"
 echo "paint after Page Down onto blocks not drawn before, 10,000 files: ${newpage_10000} ms"
+echo
+
+echo "== with 10,000 files and a sample text to shape"
+mixed='Arabic سلام عليكم 123 हिन्दी क्षत्रिय'
+view_runs --text "$mixed" --list "$corpus/10000.txt"
+echo "start to paint $(figure start_to_paint_s) s, layout paint" \
+    "$(figure layout_paint_ms) ms, Page Down $(figure page_down_ms) ms, onto new blocks" \
+    "$(figure new_page_ms) ms, relayout $(figure relayout_s) s, peak $(figure peak_mb) MB"
+view_runs --drop --text "$mixed" --list "$corpus/10000.txt"
+echo "drop to paint $(figure drop_to_paint_s) s, longest gap $(figure longest_gap_ms) ms"
 if [ $quick -eq 0 ]; then
     echo "peak memory: 10,000 files ${peak_10000} MB, 100,000 files ${peak_100000} MB" \
         "(x$(ratio "$peak_100000" "$peak_10000") for x10 the files)"

@@ -4,7 +4,7 @@
 #include "FontTable.h"
 #include "MeasureAhead.h"
 #include "OpenFace.h"
-#include "Utf8.h"
+#include "TextShaper.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -39,6 +40,37 @@ DeviceMapping MappingOf(const QPainter& painter) {
     if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || t.m11() > 8)
         return {1, {}};
     return {t.m11(), QPointF(t.dx(), t.dy())};
+}
+
+// The face that completes interface text with a character its own face
+// lacks: one found for an earlier character when it has this one too (a
+// word stays in one face, and fontconfig is asked once per script), else
+// fontconfig's. The few faces found stay open, so a line that needs them does
+// not reopen them at every paint.
+std::shared_ptr<OpenFace> LinkedFaceFor(char32_t cp) {
+    struct Held {
+        FontLocation location;
+        std::shared_ptr<OpenFace> face;
+    };
+    static auto* held = new std::vector<Held>(); // latest first
+    for (auto it = held->begin(); it != held->end(); ++it) {
+        if (it->face && it->face->GlyphIndex(cp) != 0) {
+            std::rotate(held->begin(), it, it + 1);
+            return held->front().face;
+        }
+    }
+    std::optional<FontLocation> location = MatchFontForCharacter(cp);
+    if (!location)
+        return nullptr;
+    for (const Held& h : *held) {
+        if (h.location.path == location->path && h.location.index == location->index)
+            return h.face; // found before, though it lacks the character
+    }
+    if (held->size() >= 8)
+        held->pop_back();
+    std::shared_ptr<OpenFace> face = OpenFace::Get(location->path, location->index);
+    held->insert(held->begin(), Held{std::move(*location), face});
+    return face;
 }
 
 } // namespace
@@ -77,7 +109,8 @@ std::shared_ptr<const FontFace> FontFace::Create(const FontRequest& request) {
 
 FontFace::FontFace(const FontRequest& request)
     : m_request(request), m_pixelHeight(std::clamp(request.pixelHeight, 1, kLargestPixelHeight)),
-      m_underline(request.underline), m_strikeOut(request.strikeOut) {}
+      m_linked(request.file.empty()), m_underline(request.underline),
+      m_strikeOut(request.strikeOut) {}
 
 FontFace::~FontFace() = default;
 
@@ -119,6 +152,11 @@ void FontFace::Adopt(std::shared_ptr<OpenFace> face, std::string path) const {
         return;
     m_emboldenGlyphs = m_request.bold && !m_face->IsBold();
     m_slantGlyphs = m_request.italic && !m_face->IsItalic();
+    m_shaping = std::make_unique<ShapeRequest>();
+    m_shaping->face = m_face;
+    m_shaping->ppem = m_pixelHeight;
+    m_shaping->embolden = m_emboldenGlyphs;
+    m_shaping->linked = m_linked ? LinkedFaceFor : nullptr;
     const LineMetrics lines = m_face->Metrics(m_pixelHeight);
     m_ascent = lines.ascent;
     m_height = lines.ascent + lines.descent;
@@ -157,14 +195,8 @@ TextSize FontFace::Measure(std::string_view utf8) const {
     if (!size) {
         Resolve();
         size = TextSize{};
-        if (m_face) {
-            long long width = 0;
-            for (std::size_t pos = 0; pos < utf8.size();) {
-                const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
-                width += m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
-            }
-            size = TextSize{ClampToInt(width), m_height};
-        }
+        if (m_face)
+            size = TextSize{ClampToInt(LineAdvance(Shaping(), utf8)), m_height};
     }
     m_lastText.assign(utf8);
     m_lastSize = *size;
@@ -211,26 +243,37 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
         std::shared_ptr<const GlyphImage> image;
     };
     std::vector<Placed> placed;
+    std::vector<Placed> colored; // glyphs in their own colours
     QRect ink;
     const long long baseline = static_cast<long long>(y) + m_ascent;
-    const long long deviceBaseline = toDevice(baseline);
     long long pen = x;
-    // One pass: the loop stops once past the right edge, where the pen has
-    // already gone beyond what the lines below can show.
-    for (std::size_t pos = 0; pos < utf8.size() && pen - em <= visible.right();) {
-        const unsigned glyph = m_face->GlyphIndex(DecodeUtf8(utf8, pos));
-        const int advance = m_face->Advance(m_pixelHeight, glyph, m_emboldenGlyphs);
-        if (pen + advance + em >= visible.left()) {
-            auto image = m_face->Image(devicePpem, glyph, emboldenPixels, m_slantGlyphs);
-            if (image && image->width > 0 && image->rows > 0) {
-                const QRect rect(ClampToInt(toDevice(pen) + image->left),
-                                 ClampToInt(deviceBaseline - image->top), image->width,
-                                 image->rows);
-                ink |= rect;
-                placed.push_back({rect, std::move(image)});
+    // A line on the direct path is laid out only until its pen is past the
+    // right edge, beyond what the lines below can show.
+    const long long stopAt = std::max<long long>(0, visible.right() + em - x);
+    // One set of runs per thread serves every line it draws.
+    thread_local std::vector<GlyphRun> runs;
+    ShapeLine(Shaping(), utf8, stopAt, runs);
+    for (GlyphRun& run : runs) {
+        for (const ShapedGlyph& g : run.glyphs) {
+            if (pen - em > visible.right())
+                break;
+            if (pen + g.xAdvance + em >= visible.left()) {
+                auto image = run.face->Image(devicePpem, g.glyph, emboldenPixels, m_slantGlyphs);
+                if (image && image->width > 0 && image->rows > 0) {
+                    const QRect rect(ClampToInt(toDevice(pen + g.xOffset) + image->left),
+                                     ClampToInt(toDevice(baseline - g.yOffset) - image->top),
+                                     image->width, image->rows);
+                    if (image->color.empty()) {
+                        ink |= rect;
+                        placed.push_back({rect, std::move(image)});
+                    } else {
+                        colored.push_back({rect, std::move(image)});
+                    }
+                }
             }
+            pen += g.xAdvance;
         }
-        pen += advance;
+        run.face.reset(); // a file that leaves the table is not kept open
     }
 
     painter.save();
@@ -280,6 +323,20 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
                               scale,
                           image);
     }
+    for (const Placed& p : colored) {
+        if (!p.rect.intersects(deviceVisible))
+            continue;
+        QImage image(reinterpret_cast<const uchar*>(p.image->color.data()), p.image->width,
+                     p.image->rows, static_cast<qsizetype>(p.image->width * sizeof(std::uint32_t)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        const QPointF corner(std::round(mapping.offset.x()), std::round(mapping.offset.y()));
+        painter.drawImage(QPointF(p.rect.left() + corner.x() - mapping.offset.x(),
+                                  p.rect.top() + corner.y() - mapping.offset.y()) /
+                              scale,
+                          image);
+    }
+    // The decorations run under the whole line as measured.
     const int lineWidth = ClampToInt(pen - x);
     if (m_underline)
         painter.fillRect(

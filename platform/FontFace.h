@@ -32,6 +32,7 @@ struct TextSize {
 };
 
 class OpenFace;
+struct ShapeRequest;
 
 class FontFace {
 public:
@@ -49,8 +50,9 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    // Width: the sum of the advances; height: the line height (ascent plus
-    // descent), also for an empty text. Invalid UTF-8 counts as U+FFFD.
+    // Width: the sum of the advances the line draws with (shaped where its
+    // script needs it); height: the line height (ascent plus descent), also
+    // for an empty text. Invalid UTF-8 counts as U+FFFD.
     TextSize Measure(std::string_view utf8) const;
     // Draws the text with its top-left corner at (x, y), in the painter's
     // logical coordinates. Nothing is rasterised when the text lies outside
@@ -75,6 +77,8 @@ private:
     void Adopt(std::shared_ptr<OpenFace> face, std::string path) const;
     // Opens what the font draws with, the first time it is needed.
     void Resolve() const;
+    // How lines of this font are shaped.
+    const ShapeRequest& Shaping() const { return *m_shaping; }
 
     friend class MeasureAhead; // measures with faces of its own threads
 
@@ -89,8 +93,12 @@ private:
     mutable bool m_hasLast = false;
 
     mutable std::shared_ptr<OpenFace> m_face;
+    mutable std::unique_ptr<ShapeRequest> m_shaping; // set with the face
     mutable std::string m_path;
     int m_pixelHeight = 0;
+    // Interface text (a font for no file) completes characters its face
+    // lacks from other faces; a sample line draws its own file's glyphs only.
+    bool m_linked = false;
     mutable bool m_emboldenGlyphs = false;
     mutable bool m_slantGlyphs = false;
     bool m_underline = false;

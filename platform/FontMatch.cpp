@@ -67,7 +67,51 @@ std::optional<FontLocation> Match(const std::string& family, bool bold, bool ita
     return location;
 }
 
+std::optional<FontLocation> MatchCharacter(char32_t cp) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    std::optional<FontLocation> location;
+    if (pattern != nullptr && wanted != nullptr && FcCharSetAddChar(wanted, cp) &&
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted)) {
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            // The best match need not have the character: then none has.
+            FcCharSet* has = nullptr;
+            FcChar8* file = nullptr;
+            if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+                FcCharSetHasChar(has, cp) &&
+                FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+                int index = 0;
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                location = FontLocation{reinterpret_cast<const char*>(file), index};
+            }
+            FcPatternDestroy(match);
+        }
+    }
+    if (wanted != nullptr)
+        FcCharSetDestroy(wanted);
+    if (pattern != nullptr)
+        FcPatternDestroy(pattern);
+    return location;
+}
+
 } // namespace
+
+std::optional<FontLocation> MatchFontForCharacter(char32_t cp) {
+    static auto* cache = new std::map<char32_t, std::optional<FontLocation>>();
+    if (auto it = cache->find(cp); it != cache->end())
+        return it->second;
+    std::optional<FontLocation> location;
+    if (InitFontconfig())
+        location = MatchCharacter(cp);
+    if (cache->size() >= 4096) // a line of a rare script asks for each of its characters
+        cache->clear();
+    cache->emplace(cp, location);
+    return location;
+}
 
 std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool bold, bool italic) {
     static auto* cache =

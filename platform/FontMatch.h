@@ -16,6 +16,11 @@ struct FontLocation {
 // and style; nullopt when it has none. Results are remembered.
 std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool bold, bool italic);
 
+// The installed face fontconfig finds for a character, for text whose own
+// face lacks it (as font linking completes interface text); nullopt when no
+// face has it. Results are remembered.
+std::optional<FontLocation> MatchFontForCharacter(char32_t cp);
+
 // The family that matching asks the toolkit's fonts for in place of a face
 // name: the stand-in of the program's Japanese interface face (empty when
 // that is missing too: the default face), else the face name itself.

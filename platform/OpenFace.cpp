@@ -5,7 +5,13 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <QImage>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <utility>
@@ -115,6 +121,69 @@ std::uint64_t GlyphKey(int ppem, unsigned flags, unsigned glyph) {
     return (std::uint64_t(ppem) << 40) | (std::uint64_t(flags) << 32) | glyph;
 }
 
+// Glyphs load with their colour layers or bitmaps where the file has them;
+// outlines, hinting and advances are those of the default load.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_COLOR;
+
+// What HarfBuzz asks of a face beyond its tables: the character map and the
+// advances the plain text path uses, so shaped and unshaped text agree.
+hb_bool_t ShaperGlyph(hb_font_t* /*font*/, void* data, hb_codepoint_t cp, hb_codepoint_t* glyph,
+                      void* /*user*/) {
+    *glyph = static_cast<OpenFace*>(data)->GlyphIndex(cp);
+    return *glyph != 0;
+}
+
+hb_position_t ShaperAdvance(hb_font_t* font, void* data, hb_codepoint_t glyph, void* /*user*/) {
+    unsigned ppem = 0;
+    hb_font_get_ppem(font, &ppem, nullptr);
+    return static_cast<OpenFace*>(data)->Advance(static_cast<int>(ppem), glyph, false) * 64;
+}
+
+// Ink boxes for marks that the font's tables do not place, from FreeType's
+// load: HarfBuzz would otherwise read the whole outline table of the file.
+hb_bool_t ShaperExtents(hb_font_t* font, void* data, hb_codepoint_t glyph,
+                        hb_glyph_extents_t* extents, void* /*user*/) {
+    unsigned ppem = 0;
+    hb_font_get_ppem(font, &ppem, nullptr);
+    GlyphBox box;
+    if (!static_cast<OpenFace*>(data)->Box(static_cast<int>(ppem), glyph, &box))
+        return false;
+    extents->x_bearing = static_cast<hb_position_t>(box.left);
+    extents->y_bearing = static_cast<hb_position_t>(box.top);
+    extents->width = static_cast<hb_position_t>(box.width);
+    extents->height = static_cast<hb_position_t>(-box.height);
+    return true;
+}
+
+hb_font_funcs_t* ShaperFuncs() {
+    static hb_font_funcs_t* funcs = [] {
+        hb_font_funcs_t* f = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(f, ShaperGlyph, nullptr, nullptr);
+        hb_font_funcs_set_glyph_h_advance_func(f, ShaperAdvance, nullptr, nullptr);
+        hb_font_funcs_set_glyph_extents_func(f, ShaperExtents, nullptr, nullptr);
+        hb_font_funcs_make_immutable(f);
+        return f;
+    }();
+    return funcs;
+}
+
+// A bitmap of `width` x `rows` pixels of type T scaled to `newWidth` x
+// `newRows`, smoothly, through a QImage of `format`.
+template <typename T>
+std::vector<T> ScaleBitmap(const std::vector<T>& pixels, int width, int rows, int newWidth,
+                           int newRows, QImage::Format format) {
+    QImage source(reinterpret_cast<const uchar*>(pixels.data()), width, rows,
+                  static_cast<qsizetype>(width * sizeof(T)), format);
+    const QImage scaled =
+        source.scaled(newWidth, newRows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(format);
+    std::vector<T> out(std::size_t(newWidth) * newRows);
+    for (int r = 0; r < newRows && r < scaled.height(); ++r)
+        std::memcpy(out.data() + std::size_t(r) * newWidth, scaled.constScanLine(r),
+                    std::size_t(std::min(newWidth, scaled.width())) * sizeof(T));
+    return out;
+}
+
 } // namespace
 
 unsigned long StreamSource::Read(unsigned long offset, unsigned char* out, unsigned long count) {
@@ -171,6 +240,8 @@ void OpenFace::Forget(const std::string& path) {
 }
 
 OpenFace::~OpenFace() {
+    hb_font_destroy(m_shaper);
+    hb_font_destroy(m_shaperFace);
     if (m_face != nullptr)
         FT_Done_Face(m_face); // closes the stream
     m_source.Close();
@@ -234,18 +305,26 @@ bool OpenFace::SetSize(int ppem) {
     if (ppem == m_ppem)
         return true;
     m_loadedGlyph = kNoGlyph;
+    m_bitmapScale = 1;
     FT_Error error = 1;
     if (FT_IS_SCALABLE(m_face)) {
         error = FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(ppem));
     } else if (m_face->num_fixed_sizes > 0) {
-        // A bitmap-only font: the strike nearest to the size asked.
+        // A bitmap-only font: the smallest strike at least as large as the
+        // size asked (scaled down, it stays sharp), else the largest; its
+        // glyphs are scaled to the em asked.
+        const FT_Pos want = FT_Pos{ppem} << 6;
         int best = 0;
         for (int i = 1; i < m_face->num_fixed_sizes; ++i) {
-            if (std::abs(m_face->available_sizes[i].y_ppem - (FT_Pos{ppem} << 6)) <
-                std::abs(m_face->available_sizes[best].y_ppem - (FT_Pos{ppem} << 6)))
+            const FT_Pos have = m_face->available_sizes[i].y_ppem;
+            const FT_Pos kept = m_face->available_sizes[best].y_ppem;
+            if (kept < want ? have > kept : (have >= want && have < kept))
                 best = i;
         }
         error = FT_Select_Size(m_face, best);
+        const FT_Pos strike = m_face->available_sizes[best].y_ppem;
+        if (error == 0 && strike > 0)
+            m_bitmapScale = double(want) / double(strike);
     }
     m_ppem = error == 0 ? ppem : 0;
     return error == 0;
@@ -258,22 +337,27 @@ LineMetrics OpenFace::Metrics(int ppem) {
     const FT_Size_Metrics& sm = m_face->size->metrics;
     const TT_OS2* os2 = Os2Table(m_face);
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
-    const int unitsPerEm = m_face->units_per_EM;
-    const bool outlineSfnt = FT_IS_SFNT(m_face) && FT_IS_SCALABLE(m_face) && unitsPerEm > 0;
-    if (outlineSfnt && os2 != nullptr) {
+    // FreeType gives a bitmap-only face no em; its 'head' table has one.
+    const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HEAD));
+    const int unitsPerEm = m_face->units_per_EM > 0 ? m_face->units_per_EM
+                           : head != nullptr        ? head->Units_Per_EM
+                                                    : 0;
+    // A bitmap-only sfnt file (colour emoji) has its em and these tables too.
+    const bool sfnt = FT_IS_SFNT(m_face) && unitsPerEm > 0;
+    if (sfnt && os2 != nullptr) {
         // The cell that Windows' text metrics give a TrueType font, which line
         // heights and baselines follow: ascent usWinAscent and descent
         // usWinDescent, each scaled to the em and rounded.
         m.ascent = ScaleUnits(os2->usWinAscent, ppem, unitsPerEm);
         m.descent = ScaleUnits(os2->usWinDescent, ppem, unitsPerEm);
-    } else if (outlineSfnt && hhea != nullptr) {
+    } else if (sfnt && hhea != nullptr) {
         // Without an OS/2 table the same rule takes the 'hhea' values.
         m.ascent = std::max(0, ScaleUnits(hhea->Ascender, ppem, unitsPerEm));
         m.descent = std::max(0, ScaleUnits(-hhea->Descender, ppem, unitsPerEm));
     } else {
-        // Bitmap strikes and fonts that are not sfnt: FreeType's line.
-        m.ascent = std::max(0, RoundPixels(sm.ascender));
-        m.descent = std::max(0, RoundPixels(-sm.descender));
+        // Fonts that are not sfnt: FreeType's line, a strike's scaled to the em.
+        m.ascent = std::max(0, RoundPixels(std::lround(double(sm.ascender) * m_bitmapScale)));
+        m.descent = std::max(0, RoundPixels(std::lround(double(-sm.descender) * m_bitmapScale)));
     }
     if (FT_IS_SCALABLE(m_face)) {
         m.underlineThickness =
@@ -322,7 +406,7 @@ bool OpenFace::Load(int ppem, unsigned glyph) {
         return true;
     m_loadedGlyph = kNoGlyph;
     if (!m_composites.Allows(glyph) || !SetSize(ppem) ||
-        FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) != 0)
+        FT_Load_Glyph(m_face, glyph, kLoadFlags) != 0)
         return false;
     m_loadedGlyph = glyph;
     m_loadedPpem = ppem;
@@ -350,11 +434,11 @@ int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
     if (glyph < advances.size()) {
         advance = advances[glyph];
         if (advance < 0) {
-            advance = Load(ppem, glyph) ? std::max(0, RoundPixels(m_face->glyph->advance.x)) : 0;
+            advance = Load(ppem, glyph) ? LoadedAdvance() : 0;
             advances[glyph] = advance;
         }
     } else if (Load(ppem, glyph)) {
-        advance = std::max(0, RoundPixels(m_face->glyph->advance.x));
+        advance = LoadedAdvance();
     }
     // Like a synthetic bold on screen: each glyph one pixel wider.
     return advance + (embolden ? 1 : 0);
@@ -387,7 +471,7 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
             return nullptr;
     } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
-        if (embolden)
+        if (embolden && slot->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA)
             FT_GlyphSlot_Embolden(slot);
     } else {
         return nullptr;
@@ -397,6 +481,25 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
     auto image = std::make_shared<GlyphImage>();
     image->left = slot->bitmap_left;
     image->top = slot->bitmap_top;
+    if (source.pixel_mode == FT_PIXEL_MODE_BGRA) {
+        // Colour: premultiplied blue, green, red, alpha bytes.
+        image->width = static_cast<int>(source.width);
+        image->rows = static_cast<int>(source.rows);
+        image->color.resize(std::size_t(source.width) * source.rows);
+        const unsigned pitch = static_cast<unsigned>(std::abs(source.pitch));
+        for (unsigned r = 0; r < source.rows; ++r) {
+            const unsigned row = source.pitch >= 0 ? r : source.rows - 1 - r;
+            const unsigned char* in = source.buffer + std::size_t(row) * pitch;
+            std::uint32_t* out = image->color.data() + std::size_t(r) * source.width;
+            for (unsigned c = 0; c < source.width; ++c, in += 4)
+                out[c] = std::uint32_t(in[3]) << 24 | std::uint32_t(in[2]) << 16 |
+                         std::uint32_t(in[1]) << 8 | in[0];
+        }
+        ScaleImage(*image);
+        m_imageBytes += image->color.size() * sizeof(std::uint32_t) + sizeof(GlyphImage);
+        g.image = std::move(image);
+        return g.image;
+    }
     FT_Bitmap gray;
     FT_Bitmap_Init(&gray);
     const FT_Bitmap* bitmap = &source;
@@ -420,9 +523,72 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
             out[c] = static_cast<std::uint8_t>(std::min(255u, in[c] * 255u / levels));
     }
     FT_Bitmap_Done(m_library, &gray);
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP)
+        ScaleImage(*image);
     m_imageBytes += image->coverage.size() + sizeof(GlyphImage);
     g.image = std::move(image);
     return g.image;
+}
+
+int OpenFace::LoadedAdvance() const {
+    if (m_bitmapScale == 1)
+        return std::max(0, RoundPixels(m_face->glyph->advance.x));
+    // A strike scaled far up must not carry a hostile advance past an int.
+    const double advance = double(m_face->glyph->advance.x) * m_bitmapScale;
+    return std::max(0, RoundPixels(std::lround(std::clamp(advance, 0.0, double(1 << 30)))));
+}
+
+void OpenFace::ScaleImage(GlyphImage& image) const {
+    if (m_bitmapScale == 1 || image.width <= 0 || image.rows <= 0)
+        return;
+    const int width = std::max(1, static_cast<int>(std::lround(image.width * m_bitmapScale)));
+    const int rows = std::max(1, static_cast<int>(std::lround(image.rows * m_bitmapScale)));
+    if (std::size_t(width) * std::size_t(rows) > kLargestGlyphImage) {
+        image = GlyphImage{};
+        return;
+    }
+    if (!image.color.empty())
+        image.color = ScaleBitmap(image.color, image.width, image.rows, width, rows,
+                                  QImage::Format_ARGB32_Premultiplied);
+    else
+        image.coverage = ScaleBitmap(image.coverage, image.width, image.rows, width, rows,
+                                     QImage::Format_Alpha8);
+    image.left = static_cast<int>(std::lround(image.left * m_bitmapScale));
+    image.top = static_cast<int>(std::lround(image.top * m_bitmapScale));
+    image.width = width;
+    image.rows = rows;
+}
+
+bool OpenFace::Box(int ppem, unsigned glyph, GlyphBox* box) {
+    if (!Load(ppem, glyph))
+        return false;
+    const FT_Glyph_Metrics& m = m_face->glyph->metrics;
+    const auto scaled = [this](FT_Pos v) {
+        return static_cast<long>(std::clamp(double(v) * m_bitmapScale, -1e9, 1e9));
+    };
+    *box =
+        GlyphBox{scaled(m.horiBearingX), scaled(m.horiBearingY), scaled(m.width), scaled(m.height)};
+    return true;
+}
+
+hb_font_t* OpenFace::Shaper(int ppem) {
+    if (m_shaperFace == nullptr) {
+        // The tables come through FreeType's stream, bounded by the file.
+        hb_face_t* face = hb_ft_face_create_referenced(m_face);
+        m_shaperFace = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_font_make_immutable(m_shaperFace);
+    }
+    if (m_shaper == nullptr || m_shaperPpem != ppem) {
+        hb_font_destroy(m_shaper);
+        m_shaper = hb_font_create_sub_font(m_shaperFace);
+        hb_font_set_funcs(m_shaper, ShaperFuncs(), this, nullptr);
+        const int scale = ppem * 64;
+        hb_font_set_scale(m_shaper, scale, scale);
+        hb_font_set_ppem(m_shaper, static_cast<unsigned>(ppem), static_cast<unsigned>(ppem));
+        m_shaperPpem = ppem;
+    }
+    return m_shaper;
 }
 
 } // namespace platform

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct hb_font_t;
+
 namespace platform {
 
 struct GlyphImage {
@@ -25,6 +27,18 @@ struct GlyphImage {
     int width = 0;
     int rows = 0;
     std::vector<std::uint8_t> coverage; // rows x width, 0 (none) to 255 (full)
+    // A colour glyph's pixels instead, rows x width premultiplied 0xAARRGGBB;
+    // empty for a glyph drawn in the text's colour.
+    std::vector<std::uint32_t> color;
+};
+
+// A glyph's ink box in 1/64 pixel: from the pen right to its left edge, from
+// the baseline up to its top, and its size.
+struct GlyphBox {
+    long left = 0;
+    long top = 0;
+    long width = 0;
+    long height = 0;
 };
 
 struct LineMetrics {
@@ -68,25 +82,38 @@ public:
 
     bool IsBold() const;
     bool IsItalic() const;
-    // The line at an em of `ppem` pixels. An outline sfnt font has the cell
-    // of Windows' text metrics (OS/2 win ascent and descent, else 'hhea'),
-    // not FreeType's size metrics.
+    // The line at an em of `ppem` pixels. An sfnt font, outline or bitmap
+    // only, has the cell of Windows' text metrics (OS/2 win ascent and
+    // descent, else 'hhea') scaled to that em, not FreeType's size metrics.
     LineMetrics Metrics(int ppem);
     // The glyph for a character; 0, the file's own missing-glyph shape, when
     // the file lacks it.
     unsigned GlyphIndex(char32_t cp) const;
-    // The hinted whole-pixel advance; synthetic bold adds one pixel.
+    // The hinted whole-pixel advance; synthetic bold adds one pixel. A
+    // bitmap-only font's strike is scaled to the em asked.
     int Advance(int ppem, unsigned glyph, bool embolden);
     // The anti-aliased image of a glyph, its outline widened by `emboldenPixels`
-    // (0 for none); null when it cannot be loaded.
+    // (0 for none), in colour where the file has colour glyphs, a bitmap
+    // strike scaled to the em; null when it cannot be loaded.
     std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, int emboldenPixels,
                                             bool slant);
+
+    // The ink box of a glyph as FreeType loads it; false when it cannot be loaded.
+    bool Box(int ppem, unsigned glyph, GlyphBox* box);
+    // HarfBuzz's font over this face at an em of `ppem` pixels, positions in
+    // 1/64 pixel, advances the hinted ones of Advance; null when it cannot be
+    // made. Valid until the next call with another size.
+    hb_font_t* Shaper(int ppem);
 
 private:
     explicit OpenFace(FT_Library library) : m_library(library) {}
     bool Open(const std::string& path, int index);
     bool SetSize(int ppem);
     bool Load(int ppem, unsigned glyph);
+    // The advance of the glyph in the slot, in whole pixels of the em asked.
+    int LoadedAdvance() const;
+    // A bitmap strike's image scaled to the em asked.
+    void ScaleImage(GlyphImage& image) const;
 
     struct Glyph {
         std::shared_ptr<const GlyphImage> image;
@@ -106,6 +133,8 @@ private:
     FT_StreamRec m_stream{};
     FT_Face m_face = nullptr;
     int m_ppem = 0; // the size FreeType is set to; 0 for none
+    // A bitmap-only face's em asked over its strike's (1 for outlines).
+    double m_bitmapScale = 1;
     // The glyph the slot holds as FT_Load_Glyph left it, at m_loadedPpem.
     unsigned m_loadedGlyph = 0xFFFFFFFF;
     int m_loadedPpem = 0;
@@ -116,6 +145,10 @@ private:
     std::vector<SizeAdvances> m_advances; // the sizes measured lately, latest first
     // Glyph indices of U+0000..U+00FF, filled as they are asked for.
     mutable std::array<std::uint32_t, 256> m_latinGlyphs;
+
+    hb_font_t* m_shaperFace = nullptr; // HarfBuzz's font in font units of the file's tables
+    hb_font_t* m_shaper = nullptr;     // over it, with our advances, at m_shaperPpem
+    int m_shaperPpem = 0;
 
     friend struct FaceCache;
 };

@@ -1,5 +1,6 @@
 // Files that are no fonts, or stop being whole while open, never crash the
-// table: they measure nothing or draw nothing.
+// table: they measure nothing or draw nothing. Substitutions without end
+// are cut short.
 #include "FontFixtures.h"
 
 #include "platform/FontFace.h"
@@ -119,3 +120,108 @@ TEST(HostileFileTest, OpenFilesStayBounded) {
 }
 
 } // namespace
+
+// A 'GSUB' table whose one feature ('ccmp', for every script) doubles glyph 1
+// and then applies itself to the result again, without end.
+sfnt::Bytes ExplodingGsub() {
+    using sfnt::Put16;
+    using sfnt::Put32;
+    sfnt::Bytes t;
+    Put16(t, 1); // version 1.0
+    Put16(t, 0);
+    Put16(t, 10); // script list
+    Put16(t, 30); // feature list
+    Put16(t, 44); // lookup list
+    // 10: script list: 'DFLT' at 8 from here
+    Put16(t, 1);
+    Put32(t, 0x44464C54);
+    Put16(t, 8);
+    // 18: script: its default language system at 4 from here, no others
+    Put16(t, 4);
+    Put16(t, 0);
+    // 22: language system: no order, no required feature, feature 0
+    Put16(t, 0);
+    Put16(t, 0xFFFF);
+    Put16(t, 1);
+    Put16(t, 0);
+    // 30: feature list: 'ccmp' at 8 from here
+    Put16(t, 1);
+    Put32(t, 0x63636D70);
+    Put16(t, 8);
+    // 38: feature: no parameters, lookup 0
+    Put16(t, 0);
+    Put16(t, 1);
+    Put16(t, 0);
+    // 44: lookup list: lookups at 50 and 88
+    Put16(t, 2);
+    Put16(t, 6);
+    Put16(t, 44);
+    // 50: lookup 0, chained context, one subtable at 58
+    Put16(t, 6);
+    Put16(t, 0);
+    Put16(t, 1);
+    Put16(t, 8);
+    // 58: format 3: no backtrack, one input glyph (coverage at 82), no
+    // lookahead; at the input, lookup 1 and then lookup 0 itself
+    Put16(t, 3);
+    Put16(t, 0);
+    Put16(t, 1);
+    Put16(t, 24);
+    Put16(t, 0);
+    Put16(t, 2);
+    Put16(t, 0);
+    Put16(t, 1);
+    Put16(t, 0);
+    Put16(t, 0);
+    Put16(t, 0); // 78: pad
+    Put16(t, 0);
+    // 82: coverage: glyph 1
+    Put16(t, 1);
+    Put16(t, 1);
+    Put16(t, 1);
+    // 88: lookup 1, multiple substitution, one subtable at 96
+    Put16(t, 2);
+    Put16(t, 0);
+    Put16(t, 1);
+    Put16(t, 8);
+    // 96: format 1: coverage at 106, one sequence at 112
+    Put16(t, 1);
+    Put16(t, 10);
+    Put16(t, 1);
+    Put16(t, 16);
+    Put16(t, 0); // 104: pad
+    // 106: coverage: glyph 1
+    Put16(t, 1);
+    Put16(t, 1);
+    Put16(t, 1);
+    // 112: sequence: glyph 1 becomes 1 1
+    Put16(t, 2);
+    Put16(t, 1);
+    Put16(t, 1);
+    return t;
+}
+
+TEST(HostileFileTest, SubstitutionsThatNeverEndAreShapedInBoundedTime) {
+    glyphfont::GlyphFontDesc desc = fixtures::BasicFont("Hostile");
+    desc.advances = glyphfont::SameAdvance(U"\u0627", 500); // alef, glyph 1
+    auto tables = sfnt::ReadTables(glyphfont::MakeGlyphFont(desc));
+    ASSERT_TRUE(tables);
+    tables->push_back({"GSUB", ExplodingGsub()});
+    const auto path = TestRoot() / "fonts" / "exploding-gsub.ttf";
+    std::filesystem::create_directories(path.parent_path());
+    sfnt::WriteFile(path, sfnt::BuildSfnt(*tables));
+
+    const auto font = FontFor(path.string());
+    std::string line;
+    for (int i = 0; i < 500; ++i)
+        line += "\xD8\xA7";
+    // HarfBuzz's limits end the growth (a buffer grows to some 64 times its
+    // input): the line stays within a bounded multiple of its characters
+    // (10 px a glyph at 20 px).
+    const int width = font->Measure(line).cx;
+    EXPECT_GT(width, 500 * 10) << "the substitutions were applied";
+    EXPECT_LE(width, 500 * 10 * 100);
+    QImage image = fixtures::WhiteImage();
+    QPainter painter(&image);
+    font->Draw(painter, 5, 5, line, Qt::black);
+}
