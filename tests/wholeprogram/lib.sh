@@ -237,6 +237,30 @@ exit_installing() {
     [ "$RC" = 0 ] || fail "exit status $RC"
 }
 
+# Starts Qolt with $FONT, marks the first block through its context menu,
+# then closes and answers Yes.
+install_first_block() {
+    start_qolt "$FONT"
+    local w
+    w=$(wait_window Qolt) || fail "no window called Qolt"
+    # Window coordinates: below the menu bar and the style bar, inside the
+    # first block. Until the first paint has laid the block out a click hits
+    # nothing: try again.
+    local before menu=
+    before=$(visible_windows)
+    for _ in $(seq 10); do
+        xdotool mousemove --window "$w" 30 80 click 3
+        wait_more_windows "$before" 30 && { menu=1; break; }
+    done
+    [ -n "$menu" ] || fail "no context menu"
+    send_keys "$(other_window "$w")" i # "&Install" in the popup
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -le "$before" ] && break
+        sleep 0.1
+    done
+    exit_installing "$w"
+}
+
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
 }

@@ -8,29 +8,6 @@ copy_fonts
 FONT=$ROOT/fonts/DejaVuSans.ttf
 [ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
 
-# Marks the first block through its context menu, then closes and answers Yes.
-install_first_block() {
-    start_qolt "$FONT"
-    local w
-    w=$(wait_window Qolt) || fail "no window called Qolt"
-    # Window coordinates: below the menu bar and the style bar, inside the
-    # first block. Until the first paint has laid the block out a click hits
-    # nothing: try again.
-    local before menu=
-    before=$(visible_windows)
-    for _ in $(seq 10); do
-        xdotool mousemove --window "$w" 30 80 click 3
-        wait_more_windows "$before" 30 && { menu=1; break; }
-    done
-    [ -n "$menu" ] || fail "no context menu"
-    send_keys "$(other_window "$w")" i # "&Install" in the popup
-    for _ in $(seq 100); do
-        [ "$(visible_windows)" -le "$before" ] && break
-        sleep 0.1
-    done
-    exit_installing "$w"
-}
-
 install_first_block
 COPY=$XDG_DATA_HOME/fonts/DejaVuSans.ttf
 [ -f "$COPY" ] || fail "nothing in $XDG_DATA_HOME/fonts: $(ls -la "$XDG_DATA_HOME/fonts" 2>&1)"

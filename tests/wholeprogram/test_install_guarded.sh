@@ -10,26 +10,6 @@ FONT=$ROOT/fonts/DejaVuSans.ttf
 [ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
 FONTS=$XDG_DATA_HOME/fonts
 
-# Marks the first block through its context menu, then closes and answers Yes.
-install_first_block() {
-    start_qolt "$FONT"
-    local w
-    w=$(wait_window Qolt) || fail "no window called Qolt"
-    local before menu=
-    before=$(visible_windows)
-    for _ in $(seq 10); do
-        xdotool mousemove --window "$w" 30 80 click 3
-        wait_more_windows "$before" 30 && { menu=1; break; }
-    done
-    [ -n "$menu" ] || fail "no context menu"
-    send_keys "$(other_window "$w")" i # "&Install" in the popup
-    for _ in $(seq 100); do
-        [ "$(visible_windows)" -le "$before" ] && break
-        sleep 0.1
-    done
-    exit_installing "$w"
-}
-
 # Every entry below a folder, not following links: name, kind, link target
 # and the contents' checksum.
 tree_of() {
