@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::uint32_t kSfntVersionTrueType = 0x00010000;
 constexpr char kNameTag[4] = {'n', 'a', 'm', 'e'};
+constexpr char kHeadTag[4] = {'h', 'e', 'a', 'd'};
+constexpr char kHheaTag[4] = {'h', 'h', 'e', 'a'};
+constexpr char kOs2Tag[4] = {'O', 'S', '/', '2'};
+constexpr char kGlyfTag[4] = {'g', 'l', 'y', 'f'};
 
 constexpr WORD kPlatformMacintosh = 1;
 constexpr WORD kPlatformMicrosoft = 3;
@@ -62,7 +66,7 @@ private:
 // reads in all instead of one per structure.
 class FileBytes {
 public:
-    enum Window { kHead, kName, kStrings, kWindowCount };
+    enum Window { kHead, kName, kStrings, kCell, kWindowCount };
 
     explicit FileBytes(const ReadOnlyFile& file) : m_file(file) {}
 
@@ -256,6 +260,93 @@ void PreloadStrings(FileBytes& bytes, const std::vector<NameRecord>& records,
         bytes.Get(lo, static_cast<std::size_t>(hi - lo), FileBytes::kStrings);
 }
 
+// The directory entries the text cell is read from.
+struct CellTables {
+    std::optional<TableDirectoryEntry> head, hhea, os2, glyf;
+
+    void Note(const TableDirectoryEntry& entry) {
+        const auto is = [&](const char(&tag)[4]) {
+            return std::memcmp(entry.tag, tag, sizeof tag) == 0;
+        };
+        std::optional<TableDirectoryEntry>* slot = is(kHeadTag)   ? &head
+                                                   : is(kHheaTag) ? &hhea
+                                                   : is(kOs2Tag)  ? &os2
+                                                   : is(kGlyfTag) ? &glyf
+                                                                  : nullptr;
+        if (slot != nullptr && !*slot)
+            *slot = entry;
+    }
+};
+
+// Whether a table lies inside the file. FreeType passes over one that
+// reaches beyond the end.
+bool InsideFile(const std::optional<TableDirectoryEntry>& entry, std::uint64_t fileSize) {
+    return entry && entry->length > 0 && entry->offset <= fileSize &&
+           entry->length <= fileSize - entry->offset;
+}
+
+// The bytes an OS/2 table of this version must have for FreeType to take it:
+// version 0 ends with the Windows cell; 1 adds the code pages, 2 to 4 the
+// heights and characters, 5 the optical sizes.
+std::size_t Os2BytesNeeded(std::uint16_t version) {
+    if (version >= 5)
+        return 100;
+    if (version >= 2)
+        return 96;
+    if (version >= 1)
+        return 86;
+    return sizeof(Os2TableV0);
+}
+
+// The text cell of the file, as a face opened on it has it: outlines in
+// 'glyf', the em from 'head', the Windows cell from OS/2 or else 'hhea'.
+// What this cannot tell the same way (a missing or cut table) gives nullopt,
+// and the line height is then measured.
+std::optional<platform::LineCell> ReadLineCell(FileBytes& bytes, const CellTables& t) {
+    const std::uint64_t size = bytes.FileSize();
+    if (!InsideFile(t.glyf, size) || !InsideFile(t.head, size) || !InsideFile(t.hhea, size))
+        return std::nullopt;
+    HeadTablePrefix head;
+    if (!bytes.Get(t.head->offset, sizeof head, FileBytes::kCell).ReadStruct(0, &head))
+        return std::nullopt;
+    const std::uint16_t unitsPerEm = ntohs(head.unitsPerEm);
+    // FreeType refuses a face whose em lies outside this range.
+    if (unitsPerEm < 16 || unitsPerEm > 16384)
+        return std::nullopt;
+    HheaTablePrefix hhea;
+    if (!bytes.Get(t.hhea->offset, sizeof hhea, FileBytes::kCell).ReadStruct(0, &hhea))
+        return std::nullopt;
+    const short hheaLine[2] = {
+        static_cast<short>(ntohs(static_cast<std::uint16_t>(hhea.ascender))),
+        static_cast<short>(ntohs(static_cast<std::uint16_t>(hhea.descender)))};
+    platform::CellSources sources;
+    sources.unitsPerEm = unitsPerEm;
+    sources.hheaAscenderDescender = hheaLine;
+    unsigned short win[2] = {};
+    if (t.os2) {
+        Os2TableV0 os2;
+        const ByteSpan span =
+            InsideFile(t.os2, size)
+                ? bytes.Get(t.os2->offset, Os2BytesNeeded(0xFFFF), FileBytes::kCell)
+                : ByteSpan();
+        if (span.ReadStruct(0, &os2)) {
+            const std::uint16_t version = ntohs(os2.version);
+            // FreeType marks a missing OS/2 table with version 0xFFFF.
+            if (version == 0xFFFF)
+                return std::nullopt;
+            if (span.size() >= Os2BytesNeeded(version)) {
+                win[0] = ntohs(os2.usWinAscent);
+                win[1] = ntohs(os2.usWinDescent);
+                sources.winAscentDescent = win;
+            }
+        }
+        // An OS/2 table FreeType may or may not take: measured.
+        if (sources.winAscentDescent == nullptr)
+            return std::nullopt;
+    }
+    return platform::ChooseLineCell(sources);
+}
+
 } // namespace
 
 CTTFInfo::CTTFInfo(const char* pszPath) {
@@ -279,15 +370,16 @@ CTTFInfo::CTTFInfo(const char* pszPath) {
     const std::size_t dirSize = std::size_t{offsetTable.numTables} * sizeof(TableDirectoryEntry);
     const ByteSpan dir = bytes.Get(sizeof offsetTable, dirSize, FileBytes::kHead, kHeadChunk);
     std::optional<TableDirectoryEntry> nameEntry;
+    CellTables cellTables;
     for (std::size_t i = 0; i < offsetTable.numTables; ++i) {
         TableDirectoryEntry entry;
         if (!dir.ReadStruct(i * sizeof entry, &entry))
-            return; // the directory is cut short before a 'name' entry
+            break; // the directory is cut short: the entries before it stand
         SwapTableEntry(&entry);
-        if (std::memcmp(entry.tag, kNameTag, sizeof kNameTag) == 0) {
+        if (std::memcmp(entry.tag, kNameTag, sizeof kNameTag) == 0 && !nameEntry)
             nameEntry = entry;
-            break;
-        }
+        else
+            cellTables.Note(entry);
     }
     if (!nameEntry)
         return;
@@ -347,6 +439,7 @@ CTTFInfo::CTTFInfo(const char* pszPath) {
         }
         m_aNames[r.nameID] = std::move(d.text);
     }
+    m_lineCell = ReadLineCell(bytes, cellTables);
     m_bValid = TRUE;
 }
 

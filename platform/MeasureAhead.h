@@ -32,6 +32,11 @@ public:
     // or is making it (then it waits for it). Nullopt when no worker has
     // started it: the caller measures it itself, and no worker will.
     static std::optional<TextSize> Take(const FontRequest& request, std::string_view text);
+    // Without waiting: the measure of `text` in the font of `request` when a
+    // worker has finished it; kPending while one has it queued or is making
+    // it; kNone when no worker will (the caller measures it itself).
+    enum class Peeked { kDone, kPending, kNone };
+    static Peeked Peek(const FontRequest& request, std::string_view text, TextSize* size);
     // Drops the measures of a file: it left the font table, and may be changed
     // before it comes back.
     static void Forget(const std::string& path);

@@ -1,5 +1,7 @@
 #include "OpenFace.h"
 
+#include "LineCell.h"
+
 #include FT_OUTLINE_H
 #include FT_BITMAP_H
 #include FT_SYNTHESIS_H
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -101,14 +104,6 @@ bool FitsGlyphImage(const FT_Outline& outline, int ppem) {
 const TT_OS2* Os2Table(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     return os2 != nullptr && os2->version != 0xFFFF ? os2 : nullptr;
-}
-
-// Font units scaled to an em of `ppem` pixels, rounded half away from zero.
-int ScaleUnits(long units, int ppem, int unitsPerEm) {
-    const long long scaled = static_cast<long long>(units) * ppem;
-    const long long half = unitsPerEm / 2;
-    return static_cast<int>(scaled >= 0 ? (scaled + half) / unitsPerEm
-                                        : -((-scaled + half) / unitsPerEm));
 }
 
 std::uint64_t GlyphKey(int ppem, unsigned flags, unsigned glyph) {
@@ -258,18 +253,33 @@ LineMetrics OpenFace::Metrics(int ppem) {
     const FT_Size_Metrics& sm = m_face->size->metrics;
     const TT_OS2* os2 = Os2Table(m_face);
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
-    const int unitsPerEm = m_face->units_per_EM;
-    const bool outlineSfnt = FT_IS_SFNT(m_face) && FT_IS_SCALABLE(m_face) && unitsPerEm > 0;
-    if (outlineSfnt && os2 != nullptr) {
-        // The cell that Windows' text metrics give a TrueType font, which line
-        // heights and baselines follow: ascent usWinAscent and descent
-        // usWinDescent, each scaled to the em and rounded.
-        m.ascent = ScaleUnits(os2->usWinAscent, ppem, unitsPerEm);
-        m.descent = ScaleUnits(os2->usWinDescent, ppem, unitsPerEm);
-    } else if (outlineSfnt && hhea != nullptr) {
-        // Without an OS/2 table the same rule takes the 'hhea' values.
-        m.ascent = std::max(0, ScaleUnits(hhea->Ascender, ppem, unitsPerEm));
-        m.descent = std::max(0, ScaleUnits(-hhea->Descender, ppem, unitsPerEm));
+    const bool outlineSfnt =
+        FT_IS_SFNT(m_face) && FT_IS_SCALABLE(m_face) && m_face->units_per_EM > 0;
+    // The cell that Windows' text metrics give a TrueType font, which line
+    // heights and baselines follow (LineCell: usWinAscent and usWinDescent,
+    // else 'hhea').
+    std::optional<LineCell> cell;
+    if (outlineSfnt) {
+        unsigned short win[2] = {};
+        short hheaLine[2] = {};
+        CellSources sources;
+        sources.unitsPerEm = m_face->units_per_EM;
+        if (os2 != nullptr) {
+            win[0] = os2->usWinAscent;
+            win[1] = os2->usWinDescent;
+            sources.winAscentDescent = win;
+        }
+        if (hhea != nullptr) {
+            hheaLine[0] = hhea->Ascender;
+            hheaLine[1] = hhea->Descender;
+            sources.hheaAscenderDescender = hheaLine;
+        }
+        cell = ChooseLineCell(sources);
+    }
+    if (cell) {
+        const CellPixels pixels = ScaleLineCell(*cell, ppem);
+        m.ascent = pixels.ascent;
+        m.descent = pixels.descent;
     } else {
         // Bitmap strikes and fonts that are not sfnt: FreeType's line.
         m.ascent = std::max(0, RoundPixels(sm.ascender));

@@ -12,6 +12,9 @@
 #include "framework/CString.h"
 #include "framework/LOGFONT.h"
 
+#include <cstddef>
+#include <vector>
+
 class CDC;
 class CFont;
 class CObject;
@@ -58,6 +61,15 @@ public:
     // The item whose stored rectangle holds the client point, or -1.
     int HitTest(CPoint point) const;
 
+    // The number of blocks whose width the layout still waits for (measures
+    // of lines off screen, made on other threads); 0 once every rectangle and
+    // the scroll sizes are final.
+    int WidthsPending() const { return m_nWidthsPending; }
+    // Takes the widths measured meanwhile, measuring here those no other
+    // thread will, for at most nBudgetMs milliseconds (the timer's work).
+    void TakeWidths(int nBudgetMs);
+    void OnTimer(UINT nIDEvent) override;
+
     int m_nItems = 0;
     CFont* m_pOldFont = nullptr;
     BOOL m_bLayoutDone = FALSE;
@@ -72,6 +84,37 @@ private:
     // and its text.
     void BuildSampleFont(int nIndex, LOGFONT* pLogFont) const;
     CString SampleText(int nIndex) const;
+
+    // What the layout knows of one block: its height (gap included) and its
+    // own widest line, -1 until measured.
+    struct BlockMeasure {
+        LONG height = 0;
+        LONG width = -1;
+    };
+    // The block's lines measured, its height and own widest line, taking the
+    // sample line's measure made ahead; FALSE while another thread still has
+    // that in hand. pDC has the information font selected.
+    BOOL MeasureFontBlock(CDC* pDC, int nIndex, BlockMeasure* pMeasure);
+    // The block's height from the stored line cells alone; FALSE when one of
+    // its lines can only be measured.
+    BOOL PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight) const;
+    // Block i was measured: its width (and height) go into the layout.
+    void LearnBlock(int nIndex, const BlockMeasure& measure);
+    // Rectangles and scroll sizes from the blocks' heights and the widths known.
+    void ApplyMeasures();
+    // The information lines the settings ask for, in order.
+    std::vector<CString> InfoLines(int nIndex) const;
+    // Forgets the layout's blocks and stops waiting for widths.
+    void DropBlockMeasures();
+
+    std::vector<BlockMeasure> m_aBlocks; // of the last layout pass
+    std::vector<int> m_aPending;         // blocks whose width is not known yet
+    std::size_t m_nPendingCursor = 0;    // where the timer's next round starts
+    int m_nWidthsPending = 0;            // blocks of m_aBlocks with width -1
+    bool m_bHeightsChanged = false;      // a measure corrected a stored height
+    bool m_bWidthsChanged = false;
+    CSize m_sizePage; // the scroll steps of the last layout pass
+    CSize m_sizeLine;
 
     // A drop is being loaded: a second one that the load's message pumping
     // delivers is refused, so the set is never reset under the running load.
