@@ -78,6 +78,7 @@ protected:
         }
         if (event->type() == QEvent::Paint && watched == m_pClient && m_bFirstPaintExits &&
             !m_bInside) {
+            m_bInside = true;
             QCoreApplication::sendEvent(watched, event);
             std::_Exit(0);
         }
@@ -311,11 +312,14 @@ int main(int argc, char** argv) {
     std::vector<double> relayout;
     std::vector<double> relayoutAnswer;
     std::vector<double> relayoutGap;
+    std::vector<double> relayoutCommit; // the setting and every view's update
+    std::vector<double> relayoutPaint;  // the layout paint that follows
     for (const char* points : {"20", "24", "12"}) {
         startGaps();
         const Clock::time_point t = Clock::now();
         pFrame->m_wndStyleBar.SetDlgItemText(IDC_SIZE, points);
         pFrame->OnKillfocusSize();
+        relayoutCommit.push_back(Since(t) * 1000);
         Clock::time_point answered = t;
         bool bAnswered = false;
         PostCall(&application, [&] {
@@ -328,17 +332,21 @@ int main(int argc, char** argv) {
         relayoutAnswer.push_back(
             std::chrono::duration<double>(std::max(answered, watch.m_layoutEnd) - t).count() *
             1000);
+        relayoutPaint.push_back(watch.m_layoutMs);
         completeLayout();
         relayout.push_back(Since(t));
         relayoutGap.push_back(endGaps());
     }
 
-    std::printf("workers=%u files=%d %s page_down_ms=%.2f new_page_ms=%.2f measured_layout_ms=%.1f "
-                "relayout_s=%.3f relayout_answer_ms=%.1f relayout_gap_ms=%.1f peak_mb=%.1f "
-                "peak_after_relayout_mb=%.1f\n",
-                platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(),
-                Median(pageDown), Median(newPages), Median(layoutOnly), Median(relayout),
-                Median(relayoutAnswer), Median(relayoutGap), peakLoaded, PeakResidentMb());
+    std::printf(
+        "workers=%u files=%d %s page_down_ms=%.2f new_page_ms=%.2f measured_layout_ms=%.1f "
+        "relayout_s=%.3f relayout_answer_ms=%.1f relayout_commit_ms=%.1f relayout_paint_ms=%.1f "
+        "relayout_gap_ms=%.1f peak_mb=%.1f "
+        "peak_after_relayout_mb=%.1f\n",
+        platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(), Median(pageDown),
+        Median(newPages), Median(layoutOnly), Median(relayout), Median(relayoutAnswer),
+        Median(relayoutCommit), Median(relayoutPaint), Median(relayoutGap), peakLoaded,
+        PeakResidentMb());
     std::fflush(stdout);
     // The run's end is not measured: no profile is written, no set committed.
     std::_Exit(0);

@@ -209,6 +209,7 @@ void CQoltView::ApplyMeasures() {
 void CQoltView::DropBlockMeasures() {
     m_aBlocks.clear();
     m_aPending.clear();
+    m_nPrepared = 0;
     m_nPendingCursor = 0;
     m_nWidthsPending = 0;
     m_bHeightsChanged = false;
@@ -236,13 +237,17 @@ void CQoltView::TakeWidths(int nBudgetMs) {
         CFont fontInfo;
         fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
         CFont* pKept = dc.SelectObject(&fontInfo);
-        // Round the blocks still waiting, from where the last round stopped.
-        for (std::size_t visited = 0; visited < m_aPending.size(); ++visited) {
+        // The blocks waiting are handed to the other threads first, in
+        // order, as many as the slice allows; then a round over those handed,
+        // from where the last round stopped.
+        while (m_nPrepared < m_aPending.size() && Clock::now() - start < budget)
+            MeasureAhead(m_aPending[m_nPrepared++]);
+        for (std::size_t visited = 0; visited < m_nPrepared; ++visited) {
             if (Clock::now() - start >= budget) {
                 bOutOfTime = true;
                 break;
             }
-            if (m_nPendingCursor >= m_aPending.size())
+            if (m_nPendingCursor >= m_nPrepared)
                 m_nPendingCursor = 0;
             const int i = m_aPending[m_nPendingCursor++];
             if (m_aBlocks[static_cast<std::size_t>(i)].width >= 0)
@@ -256,9 +261,14 @@ void CQoltView::TakeWidths(int nBudgetMs) {
         dc.SelectObject(pKept);
         fontInfo.DeleteObject();
     }
-    std::erase_if(m_aPending,
-                  [&](int i) { return m_aBlocks[static_cast<std::size_t>(i)].width >= 0; });
-    if (m_nPendingCursor >= m_aPending.size())
+    // Those measured leave the list; the ones handed over stay in front.
+    const auto measured = [&](int i) { return m_aBlocks[static_cast<std::size_t>(i)].width >= 0; };
+    const auto handed = m_aPending.begin() + static_cast<std::ptrdiff_t>(m_nPrepared);
+    const std::size_t nHandedMeasured =
+        static_cast<std::size_t>(std::count_if(m_aPending.begin(), handed, measured));
+    std::erase_if(m_aPending, measured);
+    m_nPrepared -= nHandedMeasured;
+    if (m_nPendingCursor >= m_nPrepared)
         m_nPendingCursor = 0;
     if (m_bWidthsChanged || m_bHeightsChanged)
         ApplyMeasures();
@@ -267,7 +277,8 @@ void CQoltView::TakeWidths(int nBudgetMs) {
     else
         // More to measure here: again as soon as the queue is empty;
         // otherwise the other threads are given time.
-        SetTimer(kTimerWidths, bOutOfTime || bMeasuredHere ? 0 : kWidthPollMs);
+        SetTimer(kTimerWidths,
+                 bOutOfTime || bMeasuredHere || m_nPrepared < m_aPending.size() ? 0 : kWidthPollMs);
 }
 
 void CQoltView::BuildSampleFont(int nIndex, LOGFONT* pLogFont) const {
@@ -435,12 +446,9 @@ void CQoltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     }
     InvalidateRect(nullptr, TRUE);
     m_bLayoutDone = FALSE;
+    // The next paint places every block and measures those on screen; the
+    // others are handed to the other threads after it (TakeWidths).
     DropBlockMeasures();
-    // The next paint lays everything out: its sample lines are measured
-    // meanwhile, on other threads.
-    const int nItems = ShownItems();
-    for (int i = 0; i < nItems; ++i)
-        MeasureAhead(i);
 }
 
 // The class library's default window for views, unchanged.

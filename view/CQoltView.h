@@ -39,8 +39,8 @@ public:
     // Virtual so that a subclass can watch which blocks a paint draws.
     virtual CRect DrawFontBlock(CDC* pDC, CSize& extent, int nIndex);
     // Starts measuring item nIndex's sample line ahead, for the settings as
-    // they are now, so that the layout pass finds it measured. The loaders
-    // call it for each file they add; OnUpdate for every item.
+    // they are now, so that the layout finds it measured. The loaders call it
+    // for each file they add; the layout for each block it waits for.
     void MeasureAhead(int nIndex);
 
     void OnRButtonDown(UINT nFlags, CPoint point) override;
@@ -109,6 +109,7 @@ private:
 
     std::vector<BlockMeasure> m_aBlocks; // of the last layout pass
     std::vector<int> m_aPending;         // blocks whose width is not known yet
+    std::size_t m_nPrepared = 0;         // m_aPending's first ones, handed to other threads
     std::size_t m_nPendingCursor = 0;    // where the timer's next round starts
     int m_nWidthsPending = 0;            // blocks of m_aBlocks with width -1
     bool m_bHeightsChanged = false;      // a measure corrected a stored height

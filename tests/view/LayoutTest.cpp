@@ -167,6 +167,7 @@ TEST_F(ViewTest, MeasuresMadeAheadLayOutAsMeasuresMadeInThePaint) {
             platform::MeasureAhead::WaitUntilIdle();
         Layout l;
         l.image = Paint();
+        FinishWidths();
         l.rects.assign(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + fonts.size());
         l.total = m_pView->GetTotalSize();
         return l;
