@@ -140,21 +140,47 @@ BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockMeasure* pMeasure) {
     return TRUE;
 }
 
-BOOL CQoltView::PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight) const {
+BOOL CQoltView::PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight) {
     const UINT prefs = App()->m_nPreferences;
     const int nInfoLines = ((prefs & PREF_FAMILY_NAME) != 0) + ((prefs & PREF_COPYRIGHT) != 0) +
                            ((prefs & PREF_VERSION) != 0) + ((prefs & PREF_TRADEMARK) != 0);
     LONG height = nInfoLines * nInfoHeight + 10;
     if (prefs & PREF_EXAMPLE) {
-        LOGFONT lf{};
-        BuildSampleFont(nIndex, &lf);
         LONG sample = 0;
-        if (!CFont::GetLineHeightAhead(&lf, pDC, GetDocument()->m_aFonts[nIndex]->m_strPath.c_str(),
-                                       &sample))
+        if (!SampleHeightAhead(pDC, nIndex, &sample))
             return FALSE;
         height += sample;
     }
     *pHeight = height;
+    return TRUE;
+}
+
+BOOL CQoltView::SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight) {
+    const CQoltDoc* pDoc = GetDocument();
+    const CQoltApp* pApp = App();
+    if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
+        return FALSE;
+    const SampleKey key{pApp->m_nFontSize, pApp->m_nDecoration, pDC->GetDeviceCaps(LOGPIXELSY)};
+    if (!(key == m_sampleKey)) {
+        m_aSampleHeights.clear();
+        m_sampleKey = key;
+    }
+    const auto i = static_cast<std::size_t>(nIndex);
+    if (m_aSampleHeights.size() <= i)
+        m_aSampleHeights.resize(std::max<std::size_t>(i + 1, pDoc->m_aFonts.size()));
+    SampleHeight& known = m_aSampleHeights[i];
+    const CTTFInfo* pRecord = pDoc->m_aFonts[i].get();
+    if (known.pRecord != pRecord) {
+        LOGFONT lf{};
+        BuildSampleFont(nIndex, &lf);
+        LONG height = 0;
+        known.height =
+            CFont::GetLineHeightAhead(&lf, pDC, pRecord->m_strPath.c_str(), &height) ? height : -1;
+        known.pRecord = pRecord;
+    }
+    if (known.height < 0)
+        return FALSE;
+    *pHeight = known.height;
     return TRUE;
 }
 
@@ -313,6 +339,10 @@ void CQoltView::MeasureAhead(int nIndex) {
     BuildSampleFont(nIndex, &lf);
     CFont::PrepareTextExtent(&lf, this, pDoc->m_aFonts[nIndex]->m_strPath.c_str(),
                              SampleText(nIndex));
+    // Its height too, while the load goes on anyway.
+    const CClientDC dc(this);
+    LONG height = 0;
+    (void)SampleHeightAhead(&dc, nIndex, &height);
 }
 
 void CQoltView::OnDraw(CDC* pDC) {
@@ -437,8 +467,10 @@ void CQoltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     (void)pSender, (void)pHint;
     CQoltDoc* pDoc = GetDocument();
     // The set went away while the window stays open: show only what is left.
-    if (lHint == HINT_SET_EMPTIED && pDoc != nullptr)
+    if (lHint == HINT_SET_EMPTIED && pDoc != nullptr) {
         m_nItems = std::min(m_nItems, pDoc->GetRecordCount());
+        m_aSampleHeights.clear();
+    }
     if (pDoc != nullptr && pDoc->m_pRects != nullptr) {
         const int nRects = std::min(m_nItems, pDoc->m_nFonts);
         for (int i = 0; i < nRects; ++i)
@@ -587,6 +619,7 @@ void CQoltView::OnDropFiles(HDROP hDropInfo) {
         // No item of the old set is shown or hit while it is committed and deleted.
         m_nItems = 0;
         DropBlockMeasures();
+        m_aSampleHeights.clear();
         const int count = static_cast<int>(DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0));
         pDoc->ResetFonts(count);
 

@@ -97,7 +97,10 @@ private:
     BOOL MeasureFontBlock(CDC* pDC, int nIndex, BlockMeasure* pMeasure);
     // The block's height from the stored line cells alone; FALSE when one of
     // its lines can only be measured.
-    BOOL PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight) const;
+    BOOL PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight);
+    // The sample line's height from its file's stored cell, worked out once
+    // per record and font settings; FALSE when only a measure can tell.
+    BOOL SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight);
     // Block i was measured: its width (and height) go into the layout.
     void LearnBlock(int nIndex, const BlockMeasure& measure);
     // Rectangles and scroll sizes from the blocks' heights and the widths known.
@@ -106,6 +109,22 @@ private:
     std::vector<CString> InfoLines(int nIndex) const;
     // Forgets the layout's blocks and stops waiting for widths.
     void DropBlockMeasures();
+
+    // The sample heights worked out so far, for the font settings of
+    // m_sampleKey: the loaders work them out as they add files, so that the
+    // layout after a load only adds them up.
+    struct SampleHeight {
+        const void* pRecord = nullptr; // the record it was worked out for
+        LONG height = -1;              // -1: only a measure tells
+    };
+    struct SampleKey {
+        LONG tenths = 0;
+        UINT decoration = 0;
+        int dpi = 0;
+        bool operator==(const SampleKey&) const = default;
+    };
+    std::vector<SampleHeight> m_aSampleHeights;
+    SampleKey m_sampleKey;
 
     std::vector<BlockMeasure> m_aBlocks; // of the last layout pass
     std::vector<int> m_aPending;         // blocks whose width is not known yet
