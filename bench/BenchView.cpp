@@ -65,6 +65,7 @@ public:
     double m_layoutMs = 0; // the last layout paint
     Clock::time_point m_layoutEnd;
     bool m_bFirstPaintExits = false;
+    std::function<void()> m_onLayoutPainted; // once, at the end of the next layout paint
     // Set when a dialog was hidden (the progress dialog closing).
     bool m_bDialogClosed = false;
     Clock::time_point m_dialogClosed;
@@ -91,6 +92,10 @@ protected:
         m_layoutEnd = Clock::now();
         m_layoutMs = std::chrono::duration<double>(m_layoutEnd - start).count() * 1000;
         m_bInside = false;
+        if (m_onLayoutPainted) {
+            m_onLayoutPainted();
+            m_onLayoutPainted = nullptr;
+        }
         return true;
     }
 
@@ -214,15 +219,17 @@ int main(int argc, char** argv) {
         // The first paint, as the message loop brings it after the start-up;
         // then the time until the loop answers an event posted at its end,
         // and until the layout is complete.
+        Clock::time_point answered;
+        bool bAnswered = false;
+        watch.m_onLayoutPainted = [&] {
+            PostCall(&application, [&] {
+                answered = Clock::now();
+                bAnswered = true;
+            });
+            startGaps();
+        };
         paintLayout();
         const Clock::time_point painted = watch.m_layoutEnd;
-        Clock::time_point answered = painted;
-        bool bAnswered = false;
-        PostCall(&application, [&] {
-            answered = Clock::now();
-            bAnswered = true;
-        });
-        startGaps();
         while (!bAnswered)
             QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         completeLayout();

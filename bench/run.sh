@@ -160,13 +160,11 @@ for n in "${sizes[@]}"; do
     else
         fcn=$(median3 fc-scan "$corpus/$n"/*)
     fi
-    if [ "$n" -le 10000 ]; then
-        view_runs --list "$corpus/$n.txt"
-        s=$(figure start_to_paint_s)
-        printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s\n' "$n" start "$s" "$fcn" \
-            "$(ratio "$s" "$fcn")" "$(figure start_gap_ms)" "$(figure start_answer_ms)" \
-            "$(figure start_complete_s)" "$(figure layout_paint_ms)" "$(figure peak_mb)"
-    fi
+    view_runs --list "$corpus/$n.txt"
+    s=$(figure start_to_paint_s)
+    printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s\n' "$n" start "$s" "$fcn" \
+        "$(ratio "$s" "$fcn")" "$(figure start_gap_ms)" "$(figure start_answer_ms)" \
+        "$(figure start_complete_s)" "$(figure layout_paint_ms)" "$(figure peak_mb)"
     view_runs --drop --list "$corpus/$n.txt"
     d=$(figure drop_to_paint_s)
     printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s\n' "$n" drop "$d" "$fcn" \
@@ -187,15 +185,15 @@ if [ "$(nproc)" -gt 2 ]; then
     for n in "${two_sizes[@]}"; do
         if [ "$n" -le 10000 ]; then
             fc2=$(median3 taskset -c 0,1 fc-scan "$corpus/$n")
-            view_runs --list "$corpus/$n.txt"
-            t=$(figure start_to_paint_s)
-            printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s   (2 cores)\n' "$n" start \
-                "$t" "$fc2" "$(ratio "$t" "$fc2")" "$(figure start_gap_ms)" \
-                "$(figure start_answer_ms)" "$(figure start_complete_s)" \
-                "$(figure layout_paint_ms)" "$(figure peak_mb)"
         else
             fc2=$(median3 taskset -c 0,1 fc-scan "$corpus/$n"/*)
         fi
+        view_runs --list "$corpus/$n.txt"
+        t=$(figure start_to_paint_s)
+        printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s   (2 cores)\n' "$n" start \
+            "$t" "$fc2" "$(ratio "$t" "$fc2")" "$(figure start_gap_ms)" \
+            "$(figure start_answer_ms)" "$(figure start_complete_s)" \
+            "$(figure layout_paint_ms)" "$(figure peak_mb)"
         view_runs --drop --list "$corpus/$n.txt"
         t=$(figure drop_to_paint_s)
         printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s   (2 cores)\n' "$n" drop "$t" \
@@ -230,27 +228,38 @@ echo "paint after Page Down onto blocks not drawn before, 10,000 files: ${newpag
 echo
 
 echo "== start with one file to its first paint, whole processes, against an empty Qt window"
-# Taken in turns, so that a change in the machine's load falls on both.
+# Beside the empty window: the same window with one line of text (Qt's font
+# database is built for it, as for any window with text), and all three
+# with a fontconfig that knows no installed font, which shows what the
+# installed fonts cost. Taken in turns, so that a change in the machine's
+# load falls on all of them.
+echo "installed fonts: $(fc-list | wc -l) files, $(fc-list : family | sort -u | wc -l) families"
 one="$corpus/one.txt"
 head -n 1 "$corpus/10.txt" >"$one"
 : >"$corpus/none.txt"
-start_pair() {
-    local label=$1 qs=() ms=()
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$corpus/no-fonts.conf"
+start_row() {
+    local label=$1 qs=() es=() ls=()
     shift
     for _ in 1 2 3; do
         qs+=("$("$@" "$build/bench/qolt-bench-time" 3 "$one" "$build/bench/qolt-bench-view" \
             --first-paint)")
-        ms+=("$(QT_QPA_PLATFORM=offscreen "$@" "$build/bench/qolt-bench-time" 3 \
+        es+=("$(QT_QPA_PLATFORM=offscreen "$@" "$build/bench/qolt-bench-time" 3 \
             "$corpus/none.txt" "$build/bench/qolt-bench-minimal")")
+        ls+=("$(QT_QPA_PLATFORM=offscreen "$@" "$build/bench/qolt-bench-time" 3 \
+            "$corpus/none.txt" "$build/bench/qolt-bench-minimal" --label)")
     done
-    local q m
+    local q e l
     q=$(median "${qs[@]}")
-    m=$(median "${ms[@]}")
-    printf '%-12s qolt %.3f s   empty window %.3f s   ratio %s   (target <= 1.3)\n' "$label" "$q" "$m" \
-        "$(ratio "$q" "$m")"
+    e=$(median "${es[@]}")
+    l=$(median "${ls[@]}")
+    printf '%-26s qolt %.3f s   empty %.3f s (x%s)   one line of text %.3f s (x%s)\n' "$label" \
+        "$q" "$e" "$(ratio "$q" "$e")" "$l" "$(ratio "$q" "$l")"
 }
-start_pair "all cores" env
-[ "$(nproc)" -le 2 ] || start_pair "2 cores" taskset -c 0,1
+start_row "all cores" env
+[ "$(nproc)" -le 2 ] || start_row "2 cores" taskset -c 0,1
+start_row "no installed fonts" env FONTCONFIG_FILE="$corpus/no-fonts.conf"
+echo "(target: qolt <= 1.3 x the empty window)"
 if [ $quick -eq 0 ]; then
     echo "peak memory: 10,000 files ${peak_10000} MB, 100,000 files ${peak_100000} MB" \
         "(x$(ratio "$peak_100000" "$peak_10000") for x10 the files)"

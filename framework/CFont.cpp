@@ -120,8 +120,10 @@ int CFont::PeekTextExtent(const LOGFONT* lpLogFont, const CDC* pDC, const char* 
     case platform::MeasureAhead::Peeked::kDone:
         *pSize = AfxBoundTextExtent(EmPixels(request), size.cx, size.cy);
         return TEXT_MEASURED;
-    case platform::MeasureAhead::Peeked::kPending:
+    case platform::MeasureAhead::Peeked::kMeasuring:
         return TEXT_PENDING;
+    case platform::MeasureAhead::Peeked::kQueued:
+        return TEXT_QUEUED;
     case platform::MeasureAhead::Peeked::kNone:
         break;
     }

@@ -46,9 +46,10 @@ public:
                                    const char* pszFontFile, LONG* pHeight);
     // What measuring `text` in that font gives, if it was made ahead and is
     // finished: TEXT_MEASURED with *pSize; TEXT_PENDING while another thread
-    // has it in hand; TEXT_NOT_AHEAD when nobody will make it (the caller
-    // measures it itself). Never waits.
-    enum { TEXT_MEASURED = 1, TEXT_PENDING = 0, TEXT_NOT_AHEAD = -1 };
+    // is making it; TEXT_QUEUED while it waits for one (measuring it here
+    // then takes it from them); TEXT_NOT_AHEAD when nobody will make it (the
+    // caller measures it itself). Never waits.
+    enum { TEXT_MEASURED = 1, TEXT_PENDING = 0, TEXT_QUEUED = 2, TEXT_NOT_AHEAD = -1 };
     static int PeekTextExtent(const LOGFONT* lpLogFont, const CDC* pDC, const char* pszFontFile,
                               const CString& text, CSize* pSize);
 

@@ -327,7 +327,9 @@ MeasureAhead::Peeked MeasureAhead::Peek(const FontRequest& request, std::string_
         *size = (*found)->size;
         return Peeked::kDone;
     }
-    return state == kQueued || state == kMeasuring ? Peeked::kPending : Peeked::kNone;
+    if (state == kQueued)
+        return Peeked::kQueued;
+    return state == kMeasuring ? Peeked::kMeasuring : Peeked::kNone;
 }
 
 void MeasureAhead::Forget(const std::string& path) {

@@ -24,7 +24,7 @@ constexpr UINT kMenuItemContext = 134;
 // have work left.
 constexpr UINT kTimerWidths = 1;
 constexpr int kWidthSliceMs = 8;
-constexpr UINT kWidthPollMs = 10;
+constexpr UINT kWidthPollMs = 5;
 
 CQoltApp* App() {
     return static_cast<CQoltApp*>(AfxGetApp());
@@ -106,7 +106,7 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
     return CRect(0, top, extent.cx, extent.cy);
 }
 
-BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockMeasure* pMeasure) {
+BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BOOL bTakeQueued, BlockMeasure* pMeasure) {
     CQoltDoc* pDoc = GetDocument();
     LONG width = 0;
     LONG height = 0;
@@ -117,9 +117,9 @@ BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockMeasure* pMeasure) {
         const CString text = SampleText(nIndex);
         CSize size;
         const int ahead = CFont::PeekTextExtent(&lf, pDC, pszFile, text, &size);
-        if (ahead == CFont::TEXT_PENDING)
+        if (ahead == CFont::TEXT_PENDING || (ahead == CFont::TEXT_QUEUED && !bTakeQueued))
             return FALSE;
-        if (ahead == CFont::TEXT_NOT_AHEAD) {
+        if (ahead != CFont::TEXT_MEASURED) {
             CFont fontSample;
             fontSample.CreatePointFontIndirect(&lf, pDC, pszFile);
             CFont* pKept = pDC->SelectObject(&fontSample);
@@ -268,6 +268,7 @@ void CQoltView::TakeWidths(int nBudgetMs) {
         // from where the last round stopped.
         while (m_nPrepared < m_aPending.size() && Clock::now() - start < budget)
             MeasureAhead(m_aPending[m_nPrepared++]);
+        const BOOL bAllHanded = m_nPrepared == m_aPending.size();
         for (std::size_t visited = 0; visited < m_nPrepared; ++visited) {
             if (Clock::now() - start >= budget) {
                 bOutOfTime = true;
@@ -278,8 +279,11 @@ void CQoltView::TakeWidths(int nBudgetMs) {
             const int i = m_aPending[m_nPendingCursor++];
             if (m_aBlocks[static_cast<std::size_t>(i)].width >= 0)
                 continue;
+            // Once every block is handed over, this thread takes its share
+            // of those still queued, from the front (the workers start at
+            // the back).
             BlockMeasure measure;
-            if (MeasureFontBlock(&dc, i, &measure)) {
+            if (MeasureFontBlock(&dc, i, bAllHanded, &measure)) {
                 LearnBlock(i, measure);
                 bMeasuredHere = true;
             }

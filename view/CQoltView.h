@@ -93,8 +93,9 @@ private:
     };
     // The block's lines measured, its height and own widest line, taking the
     // sample line's measure made ahead; FALSE while another thread still has
-    // that in hand. pDC has the information font selected.
-    BOOL MeasureFontBlock(CDC* pDC, int nIndex, BlockMeasure* pMeasure);
+    // that in hand (or has it queued, unless bTakeQueued: then it is measured
+    // here). pDC has the information font selected.
+    BOOL MeasureFontBlock(CDC* pDC, int nIndex, BOOL bTakeQueued, BlockMeasure* pMeasure);
     // The block's height from the stored line cells alone; FALSE when one of
     // its lines can only be measured.
     BOOL PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight);
