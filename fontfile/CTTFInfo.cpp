@@ -30,6 +30,8 @@ constexpr std::size_t kStandardNameCount = kNameIdTrademark - kNameIdCopyright +
 // How much is read ahead at the start of the file: the offset table and the
 // directory of up to 255 tables.
 constexpr std::size_t kHeadChunk = 4096;
+// The most read at once for the tables of the text cell.
+constexpr std::size_t kCellChunkMax = 64 * 1024;
 // Bounds of the read-ahead for the naming table; its length field is only a
 // hint of how much to read, never a bound on what is used.
 constexpr std::size_t kNameChunkMin = 4096;
@@ -306,6 +308,17 @@ std::optional<platform::LineCell> ReadLineCell(FileBytes& bytes, const CellTable
     const std::uint64_t size = bytes.FileSize();
     if (!InsideFile(t.glyf, size) || !InsideFile(t.head, size) || !InsideFile(t.hhea, size))
         return std::nullopt;
+    // The three tables usually lie together near the start: one read for all
+    // of them when they are not in hand already.
+    std::uint64_t lo = std::min(t.head->offset, t.hhea->offset);
+    std::uint64_t hi = std::max(std::uint64_t{t.head->offset} + sizeof(HeadTablePrefix),
+                                std::uint64_t{t.hhea->offset} + sizeof(HheaTablePrefix));
+    if (InsideFile(t.os2, size)) {
+        lo = std::min<std::uint64_t>(lo, t.os2->offset);
+        hi = std::max<std::uint64_t>(hi, std::uint64_t{t.os2->offset} + Os2BytesNeeded(0xFFFF));
+    }
+    if (hi - lo <= kCellChunkMax && !bytes.Holds(lo, static_cast<std::size_t>(hi - lo)))
+        bytes.Get(lo, static_cast<std::size_t>(hi - lo), FileBytes::kCell);
     HeadTablePrefix head;
     if (!bytes.Get(t.head->offset, sizeof head, FileBytes::kCell).ReadStruct(0, &head))
         return std::nullopt;
