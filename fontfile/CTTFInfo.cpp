@@ -31,7 +31,7 @@ constexpr std::size_t kStandardNameCount = kNameIdTrademark - kNameIdCopyright +
 // directory of up to 255 tables.
 constexpr std::size_t kHeadChunk = 4096;
 // The most read at once for the tables of the text cell.
-constexpr std::size_t kCellChunkMax = 64 * 1024;
+constexpr std::size_t kCellChunkMax = std::size_t{64} << 10;
 // Bounds of the read-ahead for the naming table; its length field is only a
 // hint of how much to read, never a bound on what is used.
 constexpr std::size_t kNameChunkMin = 4096;
