@@ -323,7 +323,7 @@ std::optional<platform::LineCell> ReadLineCell(FileBytes& bytes, const CellTable
     if (!bytes.Get(t.head->offset, sizeof head, FileBytes::kCell).ReadStruct(0, &head))
         return std::nullopt;
     const std::uint16_t unitsPerEm = ntohs(head.unitsPerEm);
-    // FreeType refuses a face whose em lies outside this range.
+    // An em outside the range FreeType accepts without question: measured.
     if (unitsPerEm < 16 || unitsPerEm > 16384)
         return std::nullopt;
     HheaTablePrefix hhea;
