@@ -6,7 +6,11 @@
 // memory. Prints one line of
 // "name=value" figures; it measures, it asserts nothing.
 //
-//   qolt-bench-view [--workers N] [--drop] [--list FILE] [--text TEXT] [FONT...]
+//   qolt-bench-view [--workers N] [--drop] [--first-paint] [--list FILE] [--text TEXT]
+//                   [FONT...]
+//
+// --first-paint ends the process as soon as the first paint is done (a whole
+// process timed from outside, beside bench's minimal window).
 //
 // The files are named on the command line, or with --drop dropped on the
 // empty window. FILE holds one path per line (a set too long for a command
@@ -25,8 +29,10 @@
 #include "view/CQoltView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMetaObject>
 #include <QSettings>
 #include <QString>
 #include <QTimer>
@@ -39,6 +45,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -60,9 +67,25 @@ public:
         : m_pView(pView), m_pClient(pClient) {}
     double m_layoutMs = 0; // the last layout paint
     Clock::time_point m_layoutEnd;
+    bool m_bFirstPaintExits = false;
+    std::function<void()> m_onLayoutPainted; // once, at the end of the next layout paint
+    // Set when a dialog was hidden (the progress dialog closing).
+    bool m_bDialogClosed = false;
+    Clock::time_point m_dialogClosed;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched) != nullptr &&
+            !m_bDialogClosed) {
+            m_bDialogClosed = true;
+            m_dialogClosed = Clock::now();
+        }
+        if (event->type() == QEvent::Paint && watched == m_pClient && m_bFirstPaintExits &&
+            !m_bInside) {
+            m_bInside = true;
+            QCoreApplication::sendEvent(watched, event);
+            std::_Exit(0);
+        }
         if (event->type() != QEvent::Paint || watched != m_pClient || m_bInside ||
             m_pView->m_bLayoutDone || m_pView->m_nItems == 0)
             return QObject::eventFilter(watched, event);
@@ -72,6 +95,10 @@ protected:
         m_layoutEnd = Clock::now();
         m_layoutMs = std::chrono::duration<double>(m_layoutEnd - start).count() * 1000;
         m_bInside = false;
+        if (m_onLayoutPainted) {
+            m_onLayoutPainted();
+            m_onLayoutPainted = nullptr;
+        }
         return true;
     }
 
@@ -80,6 +107,11 @@ private:
     const QWidget* m_pClient;
     bool m_bInside = false;
 };
+
+// Runs `fn` when the event loop gets to an event posted now.
+void PostCall(QObject* receiver, std::function<void()> fn) {
+    QMetaObject::invokeMethod(receiver, std::move(fn), Qt::QueuedConnection);
+}
 
 double PeakResidentMb() {
     rusage usage{};
@@ -103,6 +135,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     bool drop = false;
     const char* text = nullptr;
+    bool firstPaint = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
             platform::MeasureAhead::SetWorkerCount(static_cast<unsigned>(std::atoi(argv[++i])));
@@ -110,6 +143,8 @@ int main(int argc, char** argv) {
             text = argv[++i];
         } else if (std::strcmp(argv[i], "--drop") == 0) {
             drop = true;
+        } else if (std::strcmp(argv[i], "--first-paint") == 0) {
+            firstPaint = true;
         } else if (std::strcmp(argv[i], "--list") == 0 && i + 1 < argc) {
             std::ifstream list(argv[++i]);
             for (std::string line; std::getline(list, line);)
@@ -154,53 +189,101 @@ int main(int argc, char** argv) {
     auto* pView = static_cast<CQoltView*>(pDoc->GetNextView(pos));
     QWidget* client = pView->ClientWidget();
     PaintWatch watch(pView, client);
+    watch.m_bFirstPaintExits = firstPaint;
     application.installEventFilter(&watch);
     auto paintLayout = [&] {
         while (!pView->m_bLayoutDone && pView->m_nItems > 0)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
     };
+    // Runs the loop until the layout is complete, every width taken.
+    auto completeLayout = [&] {
+        paintLayout();
+        while (pView->WidthsPending() > 0)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    };
+    // A zero timer notes every time the event loop answers; the longest
+    // time it did not.
+    Clock::time_point lastAnswer = Clock::now();
+    double longestGap = 0;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longestGap = std::max(longestGap, std::chrono::duration<double>(now - lastAnswer).count());
+        lastAnswer = now;
+    });
+    auto startGaps = [&] {
+        longestGap = 0;
+        lastAnswer = Clock::now();
+        answer.start();
+    };
+    auto endGaps = [&] {
+        longestGap = std::max(longestGap, Since(lastAnswer));
+        answer.stop();
+        return longestGap * 1000;
+    };
 
     std::string figures;
-    char line[512];
+    char line[768];
     if (!drop) {
-        // The first paint, as the message loop brings it after the start-up.
+        // The first paint, as the message loop brings it after the start-up;
+        // then the time until the loop answers an event posted at its end,
+        // and until the layout is complete.
+        Clock::time_point answered;
+        bool bAnswered = false;
+        watch.m_onLayoutPainted = [&] {
+            PostCall(&application, [&] {
+                answered = Clock::now();
+                bAnswered = true;
+            });
+            startGaps();
+        };
         paintLayout();
-        std::snprintf(line, sizeof line,
-                      "start_load_s=%.3f start_to_paint_s=%.3f layout_paint_ms=%.1f", started,
-                      std::chrono::duration<double>(watch.m_layoutEnd - launch).count(),
-                      watch.m_layoutMs);
+        const Clock::time_point painted = watch.m_layoutEnd;
+        while (!bAnswered)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        completeLayout();
+        const double complete = Since(painted);
+        std::snprintf(
+            line, sizeof line,
+            "start_load_s=%.3f start_to_paint_s=%.3f layout_paint_ms=%.1f "
+            "start_answer_ms=%.1f start_complete_s=%.3f start_gap_ms=%.1f",
+            started, std::chrono::duration<double>(painted - launch).count(), watch.m_layoutMs,
+            std::chrono::duration<double>(answered - painted).count() * 1000, complete, endGaps());
         figures += line;
     } else {
         // The empty window first, then a drop as the window gets it, the
-        // progress dialog pumping once per file; a zero timer notes every
-        // time the event loop answers.
+        // progress dialog pumping once per file. From the dialog's closing:
+        // the time until the loop has painted the new set and answers an
+        // event posted then, and until the layout is complete.
         QApplication::processEvents();
         AfxDropFiles dropped;
         for (const std::string& f : files)
             dropped.m_aPaths.push_back(f);
-        Clock::time_point lastAnswer = Clock::now();
-        double longestGap = 0;
-        QTimer answer;
-        answer.setInterval(0);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            const Clock::time_point now = Clock::now();
-            longestGap =
-                std::max(longestGap, std::chrono::duration<double>(now - lastAnswer).count());
-            lastAnswer = now;
-        });
-        answer.start();
+        startGaps();
         const Clock::time_point t = Clock::now();
-        lastAnswer = t;
         pView->OnDropFiles(&dropped);
         const double loaded = Since(t);
+        const Clock::time_point closed = watch.m_bDialogClosed ? watch.m_dialogClosed : t;
+        Clock::time_point answered = closed;
+        bool bAnswered = false;
+        PostCall(&application, [&] {
+            answered = Clock::now();
+            bAnswered = true;
+        });
         paintLayout();
+        while (!bAnswered)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         const double painted = std::chrono::duration<double>(watch.m_layoutEnd - t).count();
-        longestGap = std::max(longestGap, Since(lastAnswer));
-        answer.stop();
-        std::snprintf(
-            line, sizeof line,
-            "drop_load_s=%.3f drop_to_paint_s=%.3f layout_paint_ms=%.1f longest_gap_ms=%.1f",
-            loaded, painted, watch.m_layoutMs, longestGap * 1000);
+        const double answerMs =
+            std::chrono::duration<double>(std::max(answered, watch.m_layoutEnd) - closed).count() *
+            1000;
+        completeLayout();
+        const double complete = Since(closed);
+        std::snprintf(line, sizeof line,
+                      "drop_load_s=%.3f drop_to_paint_s=%.3f layout_paint_ms=%.1f "
+                      "longest_gap_ms=%.1f answer_after_dialog_ms=%.1f drop_complete_s=%.3f",
+                      loaded, painted, watch.m_layoutMs, endGaps(), answerMs, complete);
         figures += line;
     }
     QApplication::processEvents();
@@ -234,26 +317,53 @@ int main(int argc, char** argv) {
         const Clock::time_point t = Clock::now();
         client->repaint();
         layoutOnly.push_back(Since(t) * 1000);
+        completeLayout();
     }
 
     // A new sample size typed into the style bar and committed as its field
     // loses the focus (the setting, then every view updated), then the paint
     // that lays everything out again. Each size is new to the set.
+    // Answered: the loop has painted the new layout and runs an event
+    // posted as the change was committed. Complete: every width taken.
     auto* pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     std::vector<double> relayout;
+    std::vector<double> relayoutAnswer;
+    std::vector<double> relayoutGap;
+    std::vector<double> relayoutCommit; // the setting and every view's update
+    std::vector<double> relayoutPaint;  // the layout paint that follows
     for (const char* points : {"20", "24", "12"}) {
+        startGaps();
         const Clock::time_point t = Clock::now();
         pFrame->m_wndStyleBar.SetDlgItemText(IDC_SIZE, points);
         pFrame->OnKillfocusSize();
+        relayoutCommit.push_back(Since(t) * 1000);
+        Clock::time_point answered = t;
+        bool bAnswered = false;
+        PostCall(&application, [&] {
+            answered = Clock::now();
+            bAnswered = true;
+        });
         paintLayout();
+        while (!bAnswered)
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        relayoutAnswer.push_back(
+            std::chrono::duration<double>(std::max(answered, watch.m_layoutEnd) - t).count() *
+            1000);
+        relayoutPaint.push_back(watch.m_layoutMs);
+        completeLayout();
         relayout.push_back(Since(t));
+        relayoutGap.push_back(endGaps());
     }
 
-    std::printf("workers=%u files=%d %s page_down_ms=%.2f new_page_ms=%.2f measured_layout_ms=%.1f "
-                "relayout_s=%.3f peak_mb=%.1f peak_after_relayout_mb=%.1f\n",
-                platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(),
-                Median(pageDown), Median(newPages), Median(layoutOnly), Median(relayout),
-                peakLoaded, PeakResidentMb());
+    std::printf(
+        "workers=%u files=%d %s page_down_ms=%.2f new_page_ms=%.2f measured_layout_ms=%.1f "
+        "relayout_s=%.3f relayout_answer_ms=%.1f relayout_commit_ms=%.1f relayout_paint_ms=%.1f "
+        "relayout_gap_ms=%.1f peak_mb=%.1f "
+        "peak_after_relayout_mb=%.1f\n",
+        platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(), Median(pageDown),
+        Median(newPages), Median(layoutOnly), Median(relayout), Median(relayoutAnswer),
+        Median(relayoutCommit), Median(relayoutPaint), Median(relayoutGap), peakLoaded,
+        PeakResidentMb());
     std::fflush(stdout);
     // The run's end is not measured: no profile is written, no set committed.
     std::_Exit(0);

@@ -9,8 +9,16 @@
 #     (progress dialog pumping as in the program), each to the end of the
 #     paint that lays them all out, against `fc-scan` over the same files,
 #     with the longest time the event loop did not answer during the drop;
-#   - the layout paint, a relayout after a change of the sample size, a paint
-#     after Page Down at 10 and 10,000 files, peak resident memory;
+#   - from the progress dialog's closing (or the start's first paint) to the
+#     window answering: the time until the event loop has painted the new
+#     set and runs an event posted as the dialog closed; and until the
+#     layout is complete (every width taken);
+#   - the layout paint, a relayout after a change of the sample size (until
+#     the window answers, and until the layout is complete), a paint after
+#     Page Down at 10 and 10,000 files, peak resident memory;
+#   - all of the 10,000-file figures again on two processors (taskset -c 0,1);
+#   - the start with one file to its first paint against a minimal Qt
+#     Widgets program showing an empty 480 x 360 window, whole processes;
 #   - the same at 10,000 files with an Arabic + Devanagari sample text, which
 #     every file shapes;
 #   - the cheaper ways to get advances against the hinted load, over every
@@ -48,8 +56,10 @@ fi
 
 build="$top/build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target qolt-bench-reader qolt-bench-view \
-    qolt-bench-advances qolt-bench-time qolt-info >/dev/null
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+cmake --build "$build" -j"$jobs" --target qolt-bench-reader qolt-bench-view \
+    qolt-bench-advances qolt-bench-time qolt-bench-minimal qolt-info >/dev/null
 
 # ---- Corpus ----------------------------------------------------------------
 corpus="$top/bench/corpus"
@@ -205,52 +215,78 @@ echo "faces with names: qolt-info $faces; files otfinfo -i cannot read: $refused
 echo
 
 echo "== loads, to the end of the paint that lays every block out"
-printf '%-8s %-6s %10s %10s %8s %12s %10s %10s\n' files how seconds fc-scan ratio longest-gap layout-ms peak-MB
+echo "(answer: from the dialog's closing, or the first paint, until the window answers;"
+echo " complete: until every width is taken; gap: the longest the event loop did not answer)"
+printf '%-8s %-6s %9s %9s %6s %9s %9s %10s %10s %8s\n' files how seconds fc-scan ratio \
+    gap-ms answer-ms complete-s layout-ms peak-MB
 for n in "${sizes[@]}"; do
     if [ "$n" -le 10000 ]; then
         fcn=$(median3 fc-scan "$corpus/$n")
     else
         fcn=$(median3 fc-scan "$corpus/$n"/*)
     fi
-    if [ "$n" -le 10000 ]; then
-        view_runs --list "$corpus/$n.txt"
-        s=$(figure start_to_paint_s)
-        printf '%-8s %-6s %10.3f %10.3f %8s %12s %10s %10s\n' "$n" start "$s" "$fcn" \
-            "$(ratio "$s" "$fcn")" - "$(figure layout_paint_ms)" "$(figure peak_mb)"
-    fi
+    view_runs --list "$corpus/$n.txt"
+    s=$(figure start_to_paint_s)
+    printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s\n' "$n" start "$s" "$fcn" \
+        "$(ratio "$s" "$fcn")" "$(figure start_gap_ms)" "$(figure start_answer_ms)" \
+        "$(figure start_complete_s)" "$(figure layout_paint_ms)" "$(figure peak_mb)"
     view_runs --drop --list "$corpus/$n.txt"
     d=$(figure drop_to_paint_s)
-    printf '%-8s %-6s %10.3f %10.3f %8s %10s ms %10s %10s\n' "$n" drop "$d" "$fcn" \
-        "$(ratio "$d" "$fcn")" "$(figure longest_gap_ms)" "$(figure layout_paint_ms)" \
-        "$(figure peak_mb)"
+    printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s\n' "$n" drop "$d" "$fcn" \
+        "$(ratio "$d" "$fcn")" "$(figure longest_gap_ms)" "$(figure answer_after_dialog_ms)" \
+        "$(figure drop_complete_s)" "$(figure layout_paint_ms)" "$(figure peak_mb)"
     eval "page_$n=$(figure page_down_ms)"
     eval "newpage_$n=$(figure new_page_ms)"
     eval "relayout_$n=$(figure relayout_s)"
+    eval "relayout_answer_$n=$(figure relayout_answer_ms)"
+    eval "relayout_gap_$n=$(figure relayout_gap_ms)"
     eval "peak_$n=$(figure peak_mb)"
 done
-# The same 10,000 on two of the processors, as a two-core machine has them.
+# The same on two of the processors, as a two-core machine has them.
 if [ "$(nproc)" -gt 2 ]; then
-    fc2=$(median3 taskset -c 0,1 fc-scan "$corpus/10000")
     runner=(taskset -c 0,1)
-    for how in start drop; do
-        if [ $how = start ]; then
-            view_runs --list "$corpus/10000.txt"
-            t=$(figure start_to_paint_s)
+    two_sizes=(10000)
+    [ $quick -eq 1 ] || two_sizes+=(100000)
+    for n in "${two_sizes[@]}"; do
+        if [ "$n" -le 10000 ]; then
+            fc2=$(median3 taskset -c 0,1 fc-scan "$corpus/$n")
         else
-            view_runs --drop --list "$corpus/10000.txt"
-            t=$(figure drop_to_paint_s)
+            fc2=$(median3 taskset -c 0,1 fc-scan "$corpus/$n"/*)
         fi
-        printf '%-8s %-6s %10.3f %10.3f %8s   (2 cores)\n' 10000 "$how" "$t" "$fc2" \
-            "$(ratio "$t" "$fc2")"
+        view_runs --list "$corpus/$n.txt"
+        t=$(figure start_to_paint_s)
+        printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s   (2 cores)\n' "$n" start \
+            "$t" "$fc2" "$(ratio "$t" "$fc2")" "$(figure start_gap_ms)" \
+            "$(figure start_answer_ms)" "$(figure start_complete_s)" \
+            "$(figure layout_paint_ms)" "$(figure peak_mb)"
+        view_runs --drop --list "$corpus/$n.txt"
+        t=$(figure drop_to_paint_s)
+        printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s   (2 cores)\n' "$n" drop "$t" \
+            "$fc2" "$(ratio "$t" "$fc2")" "$(figure longest_gap_ms)" \
+            "$(figure answer_after_dialog_ms)" "$(figure drop_complete_s)" \
+            "$(figure layout_paint_ms)" "$(figure peak_mb)"
+        if [ "$n" -eq 10000 ]; then
+            relayout2=$(figure relayout_s)
+            relayout_answer2=$(figure relayout_answer_ms)
+            relayout_gap2=$(figure relayout_gap_ms)
+            page2=$(figure page_down_ms)
+        fi
     done
     runner=()
 fi
-echo "(targets at 10,000: drop and start <= 0.5 x fc-scan on 8 or more cores, <= 1 x on 2;"
-echo " layout paint <= 100 ms; peak <= 100 MB)"
+echo "(targets: answer <= 100 ms at 10,000, <= 300 ms at 100,000, on 2 cores as on all; gap <= 100 ms;"
+echo " at 10,000 drop <= 0.5 x fc-scan on 8 or more cores, <= 1 x on 2; layout paint <= 100 ms;"
+echo " peak <= 100 MB)"
 echo
 
 echo "== with 10,000 files"
-echo "relayout after a new sample size   ${relayout_10000} s   (target <= 0.3 s on 8 or more cores)"
+echo "relayout after a new sample size: answers after ${relayout_answer_10000} ms," \
+    "complete ${relayout_10000} s, longest gap ${relayout_gap_10000} ms" \
+    "(targets: complete <= 0.3 s on 8 or more cores)"
+if [ -n "${relayout2:-}" ]; then
+    echo "  on 2 cores: answers after ${relayout_answer2} ms, complete ${relayout2} s," \
+        "longest gap ${relayout_gap2} ms, Page Down paint ${page2} ms   (target: answers <= 50 ms)"
+fi
 echo "paint after Page Down (down and up over the first blocks): 10 files ${page_10} ms," \
     "10,000 files ${page_10000} ms, ratio $(ratio "$page_10000" "$page_10")   (target <= 1.5)"
 echo "paint after Page Down onto blocks not drawn before, 10,000 files: ${newpage_10000} ms"
@@ -264,6 +300,41 @@ echo "start to paint $(figure start_to_paint_s) s, layout paint" \
     "$(figure new_page_ms) ms, relayout $(figure relayout_s) s, peak $(figure peak_mb) MB"
 view_runs --drop --text "$mixed" --list "$corpus/10000.txt"
 echo "drop to paint $(figure drop_to_paint_s) s, longest gap $(figure longest_gap_ms) ms"
+echo
+
+echo "== start with one file to its first paint, whole processes, against an empty Qt window"
+# Beside the empty window: the same window with one line of text (Qt's font
+# database is built for it, as for any window with text), and all three
+# with a fontconfig that knows no installed font, which shows what the
+# installed fonts cost. Taken in turns, so that a change in the machine's
+# load falls on all of them.
+echo "installed fonts: $(fc-list | wc -l) files, $(fc-list : family | sort -u | wc -l) families"
+one="$corpus/one.txt"
+head -n 1 "$corpus/10.txt" >"$one"
+: >"$corpus/none.txt"
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$corpus/no-fonts.conf"
+start_row() {
+    local label=$1 qs=() es=() ls=()
+    shift
+    for _ in 1 2 3; do
+        qs+=("$("$@" "$build/bench/qolt-bench-time" 3 "$one" "$build/bench/qolt-bench-view" \
+            --first-paint)")
+        es+=("$(QT_QPA_PLATFORM=offscreen "$@" "$build/bench/qolt-bench-time" 3 \
+            "$corpus/none.txt" "$build/bench/qolt-bench-minimal")")
+        ls+=("$(QT_QPA_PLATFORM=offscreen "$@" "$build/bench/qolt-bench-time" 3 \
+            "$corpus/none.txt" "$build/bench/qolt-bench-minimal" --label)")
+    done
+    local q e l
+    q=$(median "${qs[@]}")
+    e=$(median "${es[@]}")
+    l=$(median "${ls[@]}")
+    printf '%-26s qolt %.3f s   empty %.3f s (x%s)   one line of text %.3f s (x%s)\n' "$label" \
+        "$q" "$e" "$(ratio "$q" "$e")" "$l" "$(ratio "$q" "$l")"
+}
+start_row "all cores" env
+[ "$(nproc)" -le 2 ] || start_row "2 cores" taskset -c 0,1
+start_row "no installed fonts" env FONTCONFIG_FILE="$corpus/no-fonts.conf"
+echo "(target: qolt <= 1.3 x the empty window)"
 if [ $quick -eq 0 ]; then
     echo "peak memory: 10,000 files ${peak_10000} MB, 100,000 files ${peak_100000} MB" \
         "(x$(ratio "$peak_100000" "$peak_10000") for x10 the files)"

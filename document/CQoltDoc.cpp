@@ -107,8 +107,12 @@ void CQoltDoc::AddFontFile(const char* path) {
     const CString strPath = pInfo->m_strPath;
     const CString strFamily =
         pInfo->m_aNames.size() > NAME_FAMILY ? pInfo->m_aNames[NAME_FAMILY] : CString();
+    const std::optional<platform::LineCell> cell = pInfo->m_lineCell;
     m_aFonts.push_back(std::move(pInfo));
     AddFontResourceA(strPath.c_str(), strFamily.c_str());
+    // Its sample line's height is then known without opening the file.
+    if (cell)
+        platform::KeepTableLineCell(strPath, *cell);
 }
 
 const CTTFInfo* CQoltDoc::Record(int i) const {

@@ -37,7 +37,7 @@ private:
 // reads in all instead of one per structure.
 class FileBytes {
 public:
-    enum Window { kHead, kName, kStrings, kWindowCount };
+    enum Window { kHead, kName, kStrings, kCell, kWindowCount };
 
     explicit FileBytes(const ReadOnlyFile& file) : m_file(file) {}
 

@@ -1,11 +1,14 @@
 #include "CDC.h"
 
+#include "CWnd.h"
+
 #include "platform/FontFace.h"
 
 #include <QBrush>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
+#include <QWidget>
 
 #include <algorithm>
 #include <climits>
@@ -45,12 +48,22 @@ constexpr long long kTallestLineEms = 8;
 constexpr int kWidestLine = 1 << 24;
 
 CSize BoundedExtent(const platform::FontFace& font, const platform::TextSize& size) {
-    const long long tallest = kTallestLineEms * font.PixelHeight();
-    return CSize(std::clamp(size.cx, 0, kWidestLine),
-                 static_cast<LONG>(std::clamp<long long>(size.cy, 0, tallest)));
+    return AfxBoundTextExtent(font.PixelHeight(), size.cx, size.cy);
 }
 
 } // namespace
+
+CSize AfxBoundTextExtent(int nEmPixels, int cx, int cy) {
+    const long long tallest = kTallestLineEms * nEmPixels;
+    return CSize(std::clamp(cx, 0, kWidestLine),
+                 static_cast<LONG>(std::clamp<long long>(cy, 0, tallest)));
+}
+
+CClientDC::CClientDC(const CWnd* pWnd) : CDC(nullptr) {
+    const QWidget* client = pWnd != nullptr ? pWnd->ClientWidget() : nullptr;
+    if (client != nullptr && client->logicalDpiY() > 0)
+        SetLogPixelsY(client->logicalDpiY());
+}
 
 CDC::CDC(QPainter* pPainter) : m_pPainter(pPainter) {
     if (m_pPainter != nullptr)

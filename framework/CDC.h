@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class CWnd;
 class QPainter;
 class QTransform;
 
@@ -65,6 +66,10 @@ public:
 
     int GetDeviceCaps(int nIndex) const;
 
+protected:
+    // The dots per inch of the device, for a context without a painter.
+    void SetLogPixelsY(int nDpi) { m_nLogPixelsY = nDpi; }
+
 private:
     void ApplyViewportOrg();
     // The selected font; the default one is made at its first use, as most
@@ -88,6 +93,17 @@ private:
     int m_nDrawMode = R2_COPYPEN;
     CPoint m_ptViewportOrg;
 };
+
+// A device context of a window's client area outside its paint: it measures
+// as the paint's would (the same dots per inch) and draws nothing.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(const CWnd* pWnd);
+};
+
+// A measure bounded as every measure of a device context is, for a font of
+// an em of nEmPixels pixels.
+CSize AfxBoundTextExtent(int nEmPixels, int cx, int cy);
 
 // The measure of the first nCount bytes of a string in the DC's selected font.
 inline BOOL GetTextExtentPointA(CDC* pDC, const char* lpszString, int nCount, CSize* lpSize) {

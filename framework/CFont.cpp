@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -58,6 +59,11 @@ platform::FontRequest RequestFromLogFont(const LOGFONT& logFont, int dpiY,
     return request;
 }
 
+// The em a font of the request is made at (FontFace::PixelHeight).
+int EmPixels(const platform::FontRequest& request) {
+    return std::clamp(request.pixelHeight, 1, platform::kLargestPixelHeight);
+}
+
 } // namespace
 
 CFont::~CFont() = default;
@@ -88,6 +94,40 @@ void CFont::PrepareTextExtent(const LOGFONT* lpLogFont, const CWnd* pWnd, const 
     const QWidget* client = pWnd != nullptr ? pWnd->ClientWidget() : nullptr;
     const int dpiY = client != nullptr ? client->logicalDpiY() : ScreenDpiY();
     platform::MeasureAhead::Prepare(RequestFromLogFont(*lpLogFont, dpiY, pszFontFile), text);
+}
+
+BOOL CFont::GetLineHeightAhead(const LOGFONT* lpLogFont, const CDC* pDC, const char* pszFontFile,
+                               LONG* pHeight) {
+    if (lpLogFont == nullptr || pszFontFile == nullptr || pHeight == nullptr)
+        return FALSE;
+    const int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenDpiY();
+    const platform::FontRequest request = RequestFromLogFont(*lpLogFont, dpiY, pszFontFile);
+    const std::optional<int> height = platform::FontFace::LineHeightAhead(request);
+    if (!height)
+        return FALSE;
+    *pHeight = AfxBoundTextExtent(EmPixels(request), 0, *height).cy;
+    return TRUE;
+}
+
+int CFont::PeekTextExtent(const LOGFONT* lpLogFont, const CDC* pDC, const char* pszFontFile,
+                          const CString& text, CSize* pSize) {
+    if (lpLogFont == nullptr || pszFontFile == nullptr || pSize == nullptr)
+        return TEXT_NOT_AHEAD;
+    const int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenDpiY();
+    const platform::FontRequest request = RequestFromLogFont(*lpLogFont, dpiY, pszFontFile);
+    platform::TextSize size;
+    switch (platform::MeasureAhead::Peek(request, text, &size)) {
+    case platform::MeasureAhead::Peeked::kDone:
+        *pSize = AfxBoundTextExtent(EmPixels(request), size.cx, size.cy);
+        return TEXT_MEASURED;
+    case platform::MeasureAhead::Peeked::kMeasuring:
+        return TEXT_PENDING;
+    case platform::MeasureAhead::Peeked::kQueued:
+        return TEXT_QUEUED;
+    case platform::MeasureAhead::Peeked::kNone:
+        break;
+    }
+    return TEXT_NOT_AHEAD;
 }
 
 BOOL CFont::DeleteObject() {

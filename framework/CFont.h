@@ -4,6 +4,7 @@
 
 #include "AfxTypes.h"
 #include "CObject.h"
+#include "CSize.h"
 #include "CString.h"
 #include "LOGFONT.h"
 
@@ -36,6 +37,21 @@ public:
     // glyphs. The result is the same either way.
     static void PrepareTextExtent(const LOGFONT* lpLogFont, const CWnd* pWnd,
                                   const char* pszFontFile, const CString& text);
+
+    // The height of every line measured in the font that
+    // CreatePointFontIndirect makes from these arguments, known without
+    // opening a file: from the text cell that pszFontFile's reader kept, when
+    // the font is that file's own. FALSE when only a measure can tell.
+    static BOOL GetLineHeightAhead(const LOGFONT* lpLogFont, const CDC* pDC,
+                                   const char* pszFontFile, LONG* pHeight);
+    // What measuring `text` in that font gives, if it was made ahead and is
+    // finished: TEXT_MEASURED with *pSize; TEXT_PENDING while another thread
+    // is making it; TEXT_QUEUED while it waits for one (measuring it here
+    // then takes it from them); TEXT_NOT_AHEAD when nobody will make it (the
+    // caller measures it itself). Never waits.
+    enum { TEXT_MEASURED = 1, TEXT_PENDING = 0, TEXT_QUEUED = 2, TEXT_NOT_AHEAD = -1 };
+    static int PeekTextExtent(const LOGFONT* lpLogFont, const CDC* pDC, const char* pszFontFile,
+                              const CString& text, CSize* pSize);
 
     // The font that measures and draws; null before creation.
     const std::shared_ptr<const platform::FontFace>& GetFace() const { return m_face; }

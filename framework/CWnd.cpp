@@ -16,8 +16,11 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -47,8 +50,43 @@ void DeleteWaitingWidgets() {
 
 } // namespace
 
+struct CWnd::Timers {
+    std::map<UINT, std::unique_ptr<QTimer>> byId;
+};
+
+UINT CWnd::SetTimer(UINT nIDEvent, UINT nElapse) {
+    if (!m_pTimers)
+        m_pTimers = std::make_shared<Timers>();
+    std::unique_ptr<QTimer>& timer = m_pTimers->byId[nIDEvent];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, [this, nIDEvent] {
+            // A window whose widget went has no messages.
+            if (m_pWidget != nullptr)
+                RunHandler([this, nIDEvent] { OnTimer(nIDEvent); }, nullptr);
+        });
+    }
+    timer->start(static_cast<int>(std::min<UINT>(nElapse, 0x7FFFFFFF)));
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT nIDEvent) {
+    if (!m_pTimers)
+        return FALSE;
+    auto it = m_pTimers->byId.find(nIDEvent);
+    if (it == m_pTimers->byId.end() || !it->second->isActive())
+        return FALSE;
+    it->second->stop();
+    return TRUE;
+}
+
+void CWnd::OnTimer(UINT nIDEvent) {
+    (void)nIDEvent;
+}
+
 CWnd::~CWnd() {
     *m_pAlive = false;
+    m_pTimers.reset();
     // A window object that goes before its window takes the window with it,
     // without the PostNcDestroy of an object that no longer exists.
     if (m_pWidget != nullptr) {

@@ -170,6 +170,13 @@ public:
     virtual void OnPaint();
     virtual void OnSize(UINT nType, int cx, int cy);
 
+    // From the message loop, OnTimer(nIDEvent) every nElapse milliseconds
+    // (0: whenever the loop has nothing else to do) until KillTimer; setting
+    // a running timer again restarts it. Returns nIDEvent.
+    UINT SetTimer(UINT nIDEvent, UINT nElapse);
+    BOOL KillTimer(UINT nIDEvent);
+    virtual void OnTimer(UINT nIDEvent);
+
     // Window-message handlers; the base versions do the default handling.
     virtual void OnRButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
@@ -211,6 +218,8 @@ protected:
     QWidget* m_pClientWidget = nullptr;
 
 private:
+    struct Timers;
+    std::shared_ptr<Timers> m_pTimers; // made at the first SetTimer
     const std::function<void()>* m_pfnDefault = nullptr;
     int m_nHandlersRunning = 0;
     bool m_bNcDestroyPending = false;

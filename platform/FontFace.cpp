@@ -2,6 +2,7 @@
 
 #include "FontMatch.h"
 #include "FontTable.h"
+#include "LineCell.h"
 #include "MeasureAhead.h"
 #include "OpenFace.h"
 #include "TextShaper.h"
@@ -96,6 +97,16 @@ QRect VisibleRect(const QPainter& painter) {
 
 bool FontFace::IsOwnFileOfTable(const FontRequest& request) {
     return !request.file.empty() && FindTableFont(request.faceName, request.file) == request.file;
+}
+
+std::optional<int> FontFace::LineHeightAhead(const FontRequest& request) {
+    const std::optional<LineCell> cell = OwnFileLineCell(request.faceName, request.file);
+    if (!cell)
+        return std::nullopt;
+    // The em the font is made at (see the constructor).
+    const CellPixels pixels =
+        ScaleLineCell(*cell, std::clamp(request.pixelHeight, 1, kLargestPixelHeight));
+    return pixels.ascent + pixels.descent;
 }
 
 std::shared_ptr<const FontFace> FontFace::Create(const FontRequest& request) {

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,11 @@ public:
     // file is in the table under the face name); its measures then depend on
     // that file and the request alone.
     static bool IsOwnFileOfTable(const FontRequest& request);
+    // The line height (Height()) of the font of a request that is its own
+    // file of the table, from the text cell the table keeps for that file,
+    // with no file opened; nullopt for any other font. Should FreeType see
+    // the file otherwise, a measure's height says so.
+    static std::optional<int> LineHeightAhead(const FontRequest& request);
 
     ~FontFace();
     FontFace(const FontFace&) = delete;

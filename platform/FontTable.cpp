@@ -17,6 +17,7 @@ struct Entry {
     std::string family;
     int count = 0;
     std::uint64_t order = 0;
+    std::optional<LineCell> cell;
 };
 
 // Lets the table be searched with a string_view, without a copy of the path.
@@ -99,6 +100,23 @@ std::string FindTableFont(std::string_view faceName, std::string_view fileHint) 
             return path;
     }
     return {};
+}
+
+void KeepTableLineCell(std::string_view path, const LineCell& cell) {
+    auto& table = TheTable();
+    auto it = table.byPath.find(path);
+    if (it != table.byPath.end())
+        it->second.cell = cell;
+}
+
+std::optional<LineCell> OwnFileLineCell(std::string_view faceName, std::string_view file) {
+    if (faceName.empty() || file.empty())
+        return std::nullopt;
+    const Table& table = TheTable();
+    auto it = table.byPath.find(file);
+    if (it == table.byPath.end() || !FaceNameMatchesFamily(faceName, it->second.family))
+        return std::nullopt;
+    return it->second.cell;
 }
 
 } // namespace platform

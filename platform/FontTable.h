@@ -3,6 +3,9 @@
 // Nothing outside the process sees them. Used from the user-interface thread.
 #pragma once
 
+#include "LineCell.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,14 @@ inline constexpr int kLargestPixelHeight = 2048;
 // the table under that family, else the earliest added file still present of
 // that family; empty when the table has none.
 std::string FindTableFont(std::string_view faceName, std::string_view fileHint);
+
+// Keeps the text cell our own reader found in a file of the table, so that
+// the line height of its own fonts is known without opening it. Nothing is
+// kept for a path that is not in the table.
+void KeepTableLineCell(std::string_view path, const LineCell& cell);
+// The kept cell of `file` when the face name draws that file itself (as
+// FindTableFont(faceName, file) == file); nullopt otherwise.
+std::optional<LineCell> OwnFileLineCell(std::string_view faceName, std::string_view file);
 
 // Whether a face name asks for a family: ASCII letters compare without case,
 // and a face name cut to fit a 32-byte face-name field still names the family.

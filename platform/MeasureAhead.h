@@ -32,6 +32,12 @@ public:
     // or is making it (then it waits for it). Nullopt when no worker has
     // started it: the caller measures it itself, and no worker will.
     static std::optional<TextSize> Take(const FontRequest& request, std::string_view text);
+    // Without waiting: the measure of `text` in the font of `request` when a
+    // worker has finished it; kMeasuring while one is making it; kQueued
+    // while none has started it (Take then hands it to the caller); kNone
+    // when no worker will (the caller measures it itself).
+    enum class Peeked { kDone, kMeasuring, kQueued, kNone };
+    static Peeked Peek(const FontRequest& request, std::string_view text, TextSize* size);
     // Drops the measures of a file: it left the font table, and may be changed
     // before it comes back.
     static void Forget(const std::string& path);

@@ -1,5 +1,7 @@
 #include "OpenFace.h"
 
+#include "LineCell.h"
+
 #include FT_OUTLINE_H
 #include FT_BITMAP_H
 #include FT_SYNTHESIS_H
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -107,14 +110,6 @@ bool FitsGlyphImage(const FT_Outline& outline, int ppem) {
 const TT_OS2* Os2Table(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     return os2 != nullptr && os2->version != 0xFFFF ? os2 : nullptr;
-}
-
-// Font units scaled to an em of `ppem` pixels, rounded half away from zero.
-int ScaleUnits(long units, int ppem, int unitsPerEm) {
-    const long long scaled = static_cast<long long>(units) * ppem;
-    const long long half = unitsPerEm / 2;
-    return static_cast<int>(scaled >= 0 ? (scaled + half) / unitsPerEm
-                                        : -((-scaled + half) / unitsPerEm));
 }
 
 std::uint64_t GlyphKey(int ppem, unsigned flags, unsigned glyph) {
@@ -342,18 +337,31 @@ LineMetrics OpenFace::Metrics(int ppem) {
     const int unitsPerEm = m_face->units_per_EM > 0 ? m_face->units_per_EM
                            : head != nullptr        ? head->Units_Per_EM
                                                     : 0;
-    // A bitmap-only sfnt file (colour emoji) has its em and these tables too.
-    const bool sfnt = FT_IS_SFNT(m_face) && unitsPerEm > 0;
-    if (sfnt && os2 != nullptr) {
-        // The cell that Windows' text metrics give a TrueType font, which line
-        // heights and baselines follow: ascent usWinAscent and descent
-        // usWinDescent, each scaled to the em and rounded.
-        m.ascent = ScaleUnits(os2->usWinAscent, ppem, unitsPerEm);
-        m.descent = ScaleUnits(os2->usWinDescent, ppem, unitsPerEm);
-    } else if (sfnt && hhea != nullptr) {
-        // Without an OS/2 table the same rule takes the 'hhea' values.
-        m.ascent = std::max(0, ScaleUnits(hhea->Ascender, ppem, unitsPerEm));
-        m.descent = std::max(0, ScaleUnits(-hhea->Descender, ppem, unitsPerEm));
+    // The cell that Windows' text metrics give a TrueType font, which line
+    // heights and baselines follow (LineCell: usWinAscent and usWinDescent,
+    // else 'hhea'); a bitmap-only sfnt file (colour emoji) has these tables too.
+    std::optional<LineCell> cell;
+    if (FT_IS_SFNT(m_face) && unitsPerEm > 0) {
+        unsigned short win[2] = {};
+        short hheaLine[2] = {};
+        CellSources sources;
+        sources.unitsPerEm = unitsPerEm;
+        if (os2 != nullptr) {
+            win[0] = os2->usWinAscent;
+            win[1] = os2->usWinDescent;
+            sources.winAscentDescent = win;
+        }
+        if (hhea != nullptr) {
+            hheaLine[0] = hhea->Ascender;
+            hheaLine[1] = hhea->Descender;
+            sources.hheaAscenderDescender = hheaLine;
+        }
+        cell = ChooseLineCell(sources);
+    }
+    if (cell) {
+        const CellPixels pixels = ScaleLineCell(*cell, ppem);
+        m.ascent = pixels.ascent;
+        m.descent = pixels.descent;
     } else {
         // Fonts that are not sfnt: FreeType's line, a strike's scaled to the em.
         m.ascent = std::max(0, RoundPixels(std::lround(double(sm.ascender) * m_bitmapScale)));

@@ -10,6 +10,7 @@
 #include "platform/FontsFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -18,6 +19,12 @@ namespace {
 constexpr const char* kInfoFace = "ＭＳ Ｐゴシック";
 constexpr int kInfoPointTenths = 90;
 constexpr UINT kMenuItemContext = 134;
+// The timer that takes the widths of blocks measured on other threads: a
+// round takes at most a slice, and waits a little when only other threads
+// have work left.
+constexpr UINT kTimerWidths = 1;
+constexpr int kWidthSliceMs = 8;
+constexpr UINT kWidthPollMs = 5;
 
 CQoltApp* App() {
     return static_cast<CQoltApp*>(AfxGetApp());
@@ -58,24 +65,28 @@ int CQoltView::ShownItems() const {
     return std::max(0, std::min(m_nItems, pDoc->GetRecordCount()));
 }
 
+std::vector<CString> CQoltView::InfoLines(int nIndex) const {
+    const CQoltDoc* pDoc = GetDocument();
+    const UINT prefs = App()->m_nPreferences;
+    std::vector<CString> lines;
+    if (prefs & PREF_FAMILY_NAME)
+        lines.push_back(pDoc->GetFamilyName(nIndex) + " (" + pDoc->GetFileTitle(nIndex) + ")");
+    if (prefs & PREF_COPYRIGHT)
+        lines.push_back("Copyright : " + pDoc->GetCopyright(nIndex));
+    if (prefs & PREF_VERSION)
+        lines.push_back("Version : " + pDoc->GetVersionString(nIndex));
+    if (prefs & PREF_TRADEMARK)
+        lines.push_back("Trademark : " + pDoc->GetTrademark(nIndex));
+    return lines;
+}
+
 CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
     CQoltDoc* pDoc = GetDocument();
-    CQoltApp* pApp = App();
-    const CString strFamily = pDoc->GetFamilyName(nIndex);
-    const CString strTitle = pDoc->GetFileTitle(nIndex);
     const LONG top = extent.cy;
-    const UINT prefs = pApp->m_nPreferences;
+    for (const CString& line : InfoLines(nIndex))
+        DrawInfoLine(pDC, extent, line);
 
-    if (prefs & PREF_FAMILY_NAME)
-        DrawInfoLine(pDC, extent, strFamily + " (" + strTitle + ")");
-    if (prefs & PREF_COPYRIGHT)
-        DrawInfoLine(pDC, extent, "Copyright : " + pDoc->GetCopyright(nIndex));
-    if (prefs & PREF_VERSION)
-        DrawInfoLine(pDC, extent, "Version : " + pDoc->GetVersionString(nIndex));
-    if (prefs & PREF_TRADEMARK)
-        DrawInfoLine(pDC, extent, "Trademark : " + pDoc->GetTrademark(nIndex));
-
-    if (prefs & PREF_EXAMPLE) {
+    if (App()->m_nPreferences & PREF_EXAMPLE) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
         CFont fontSample;
@@ -93,6 +104,211 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
 
     extent.cy += 10; // the gap below every block belongs to the block
     return CRect(0, top, extent.cx, extent.cy);
+}
+
+BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BOOL bTakeQueued, BlockMeasure* pMeasure) {
+    CQoltDoc* pDoc = GetDocument();
+    LONG width = 0;
+    LONG height = 0;
+    if (App()->m_nPreferences & PREF_EXAMPLE) {
+        LOGFONT lf{};
+        BuildSampleFont(nIndex, &lf);
+        const char* pszFile = pDoc->m_aFonts[nIndex]->m_strPath.c_str();
+        const CString text = SampleText(nIndex);
+        CSize size;
+        const int ahead = CFont::PeekTextExtent(&lf, pDC, pszFile, text, &size);
+        if (ahead == CFont::TEXT_PENDING || (ahead == CFont::TEXT_QUEUED && !bTakeQueued))
+            return FALSE;
+        if (ahead != CFont::TEXT_MEASURED) {
+            CFont fontSample;
+            fontSample.CreatePointFontIndirect(&lf, pDC, pszFile);
+            CFont* pKept = pDC->SelectObject(&fontSample);
+            size = pDC->GetTextExtent(text);
+            pDC->SelectObject(pKept);
+            fontSample.DeleteObject();
+        }
+        width = size.cx;
+        height = size.cy;
+    }
+    for (const CString& line : InfoLines(nIndex)) {
+        const CSize size = pDC->GetTextExtent(line);
+        width = std::max(width, size.cx);
+        height += size.cy;
+    }
+    pMeasure->width = width;
+    pMeasure->height = height + 10;
+    return TRUE;
+}
+
+BOOL CQoltView::PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight) {
+    const UINT prefs = App()->m_nPreferences;
+    const int nInfoLines = ((prefs & PREF_FAMILY_NAME) != 0) + ((prefs & PREF_COPYRIGHT) != 0) +
+                           ((prefs & PREF_VERSION) != 0) + ((prefs & PREF_TRADEMARK) != 0);
+    LONG height = nInfoLines * nInfoHeight + 10;
+    if (prefs & PREF_EXAMPLE) {
+        LONG sample = 0;
+        if (!SampleHeightAhead(pDC, nIndex, &sample))
+            return FALSE;
+        height += sample;
+    }
+    *pHeight = height;
+    return TRUE;
+}
+
+BOOL CQoltView::SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight) {
+    const CQoltDoc* pDoc = GetDocument();
+    const CQoltApp* pApp = App();
+    if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
+        return FALSE;
+    const SampleKey key{pApp->m_nFontSize, pApp->m_nDecoration, pDC->GetDeviceCaps(LOGPIXELSY)};
+    if (!(key == m_sampleKey)) {
+        m_aSampleHeights.clear();
+        m_sampleKey = key;
+    }
+    const auto i = static_cast<std::size_t>(nIndex);
+    if (m_aSampleHeights.size() <= i)
+        m_aSampleHeights.resize(std::max<std::size_t>(i + 1, pDoc->m_aFonts.size()));
+    SampleHeight& known = m_aSampleHeights[i];
+    const CTTFInfo* pRecord = pDoc->m_aFonts[i].get();
+    if (known.pRecord != pRecord) {
+        LOGFONT lf{};
+        BuildSampleFont(nIndex, &lf);
+        LONG height = 0;
+        known.height =
+            CFont::GetLineHeightAhead(&lf, pDC, pRecord->m_strPath.c_str(), &height) ? height : -1;
+        known.pRecord = pRecord;
+    }
+    if (known.height < 0)
+        return FALSE;
+    *pHeight = known.height;
+    return TRUE;
+}
+
+void CQoltView::LearnBlock(int nIndex, const BlockMeasure& measure) {
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_aBlocks.size())
+        return;
+    BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(nIndex)];
+    if (block.width < 0)
+        --m_nWidthsPending;
+    // A line whose measure differs from its stored cell (a file FreeType
+    // reads otherwise than our reader) moves every block below it.
+    if (block.height != measure.height)
+        m_bHeightsChanged = true;
+    block = measure;
+    m_bWidthsChanged = true;
+}
+
+void CQoltView::ApplyMeasures() {
+    CQoltDoc* pDoc = GetDocument();
+    const int nItems = std::min<int>(ShownItems(), static_cast<int>(m_aBlocks.size()));
+    const bool bMoved = m_bHeightsChanged;
+    m_bHeightsChanged = false;
+    m_bWidthsChanged = false;
+    if (nItems == 0)
+        return;
+    LONG widest = 0;
+    LONG y = 0;
+    LONG lastTop = 0;
+    for (int i = 0; i < nItems; ++i) {
+        const BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(i)];
+        widest = std::max(widest, block.width);
+        CRect& rc = pDoc->m_pRects[i];
+        if (bMoved) {
+            rc.top = y;
+            rc.bottom = y + block.height;
+        }
+        rc.left = 0;
+        rc.right = widest;
+        lastTop = rc.top;
+        y = rc.bottom;
+    }
+    const CSize sizeLine = nItems >= 2 ? CSize(m_sizeLine.cx, lastTop / (nItems - 1)) : m_sizeLine;
+    const CSize sizeTotal(widest + 20, y + 20);
+    if (sizeTotal != GetTotalSize() || sizeLine != m_sizeLine) {
+        m_sizeLine = sizeLine;
+        SetScrollSizes(MM_TEXT, sizeTotal, m_sizePage, m_sizeLine);
+    }
+    if (bMoved)
+        InvalidateRect(nullptr, TRUE);
+}
+
+void CQoltView::DropBlockMeasures() {
+    m_aBlocks.clear();
+    m_aPending.clear();
+    m_nPrepared = 0;
+    m_nPendingCursor = 0;
+    m_nWidthsPending = 0;
+    m_bHeightsChanged = false;
+    m_bWidthsChanged = false;
+    KillTimer(kTimerWidths);
+}
+
+void CQoltView::OnTimer(UINT nIDEvent) {
+    if (nIDEvent == kTimerWidths)
+        TakeWidths(kWidthSliceMs);
+}
+
+void CQoltView::TakeWidths(int nBudgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto budget = std::chrono::milliseconds(nBudgetMs);
+    if (m_aBlocks.size() != static_cast<std::size_t>(ShownItems())) {
+        DropBlockMeasures(); // the set changed under the layout
+        return;
+    }
+    bool bMeasuredHere = false;
+    bool bOutOfTime = false;
+    {
+        CClientDC dc(this);
+        CFont fontInfo;
+        fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
+        CFont* pKept = dc.SelectObject(&fontInfo);
+        // The blocks waiting are handed to the other threads first, in
+        // order, as many as the slice allows; then a round over those handed,
+        // from where the last round stopped.
+        while (m_nPrepared < m_aPending.size() && Clock::now() - start < budget)
+            MeasureAhead(m_aPending[m_nPrepared++]);
+        const BOOL bAllHanded = m_nPrepared == m_aPending.size();
+        for (std::size_t visited = 0; visited < m_nPrepared; ++visited) {
+            if (Clock::now() - start >= budget) {
+                bOutOfTime = true;
+                break;
+            }
+            if (m_nPendingCursor >= m_nPrepared)
+                m_nPendingCursor = 0;
+            const int i = m_aPending[m_nPendingCursor++];
+            if (m_aBlocks[static_cast<std::size_t>(i)].width >= 0)
+                continue;
+            // Once every block is handed over, this thread takes its share
+            // of those still queued, from the front (the workers start at
+            // the back).
+            BlockMeasure measure;
+            if (MeasureFontBlock(&dc, i, bAllHanded, &measure)) {
+                LearnBlock(i, measure);
+                bMeasuredHere = true;
+            }
+        }
+        dc.SelectObject(pKept);
+        fontInfo.DeleteObject();
+    }
+    // Those measured leave the list; the ones handed over stay in front.
+    const auto measured = [&](int i) { return m_aBlocks[static_cast<std::size_t>(i)].width >= 0; };
+    const auto handed = m_aPending.begin() + static_cast<std::ptrdiff_t>(m_nPrepared);
+    const std::size_t nHandedMeasured =
+        static_cast<std::size_t>(std::count_if(m_aPending.begin(), handed, measured));
+    std::erase_if(m_aPending, measured);
+    m_nPrepared -= nHandedMeasured;
+    if (m_nPendingCursor >= m_nPrepared)
+        m_nPendingCursor = 0;
+    if (m_bWidthsChanged || m_bHeightsChanged)
+        ApplyMeasures();
+    if (m_aPending.empty())
+        KillTimer(kTimerWidths);
+    else
+        // More to measure here: again as soon as the queue is empty;
+        // otherwise the other threads are given time.
+        SetTimer(kTimerWidths,
+                 bOutOfTime || bMeasuredHere || m_nPrepared < m_aPending.size() ? 0 : kWidthPollMs);
 }
 
 void CQoltView::BuildSampleFont(int nIndex, LOGFONT* pLogFont) const {
@@ -127,6 +343,10 @@ void CQoltView::MeasureAhead(int nIndex) {
     BuildSampleFont(nIndex, &lf);
     CFont::PrepareTextExtent(&lf, this, pDoc->m_aFonts[nIndex]->m_strPath.c_str(),
                              SampleText(nIndex));
+    // Its height too, while the load goes on anyway.
+    const CClientDC dc(this);
+    LONG height = 0;
+    (void)SampleHeightAhead(&dc, nIndex, &height);
 }
 
 void CQoltView::OnDraw(CDC* pDC) {
@@ -156,15 +376,53 @@ void CQoltView::OnDraw(CDC* pDC) {
     } else {
         const CPoint pos = GetScrollPosition();
         const CRect rcVisible(pos.x, pos.y, pos.x + W, pos.y + H);
+        const auto meetsVertically = [&](LONG top, LONG bottom) {
+            return top < rcVisible.bottom && bottom > rcVisible.top;
+        };
+        const bool bLayout = !m_bLayoutDone;
+        if (bLayout) {
+            // Every block is placed from the heights its lines' stored cells
+            // give; only the blocks on screen are measured (and drawn) now.
+            // The other widths come from the measures made ahead, as they
+            // are finished (TakeWidths).
+            DropBlockMeasures();
+            m_aBlocks.assign(static_cast<std::size_t>(nItems), BlockMeasure{});
+            m_nWidthsPending = nItems;
+            m_sizePage = CSize(W * 8 / 10, H * 8 / 10);
+        }
+        // The information font's line height: every information line's.
+        const LONG infoHeight = bLayout ? pDC->GetTextExtent(CString()).cy : 0;
+        const bool bKnown = m_aBlocks.size() == static_cast<std::size_t>(nItems);
         LONG widest = 0;
         LONG y = 0;
+        LONG lastTop = 0;
         for (int i = 0; i < nItems; ++i) {
             CSize extent(widest, y);
-            if (!m_bLayoutDone) {
-                pDoc->m_pRects[i] = DrawFontBlock(pDC, extent, i);
-                const CSize sizeLine = i >= 1 ? CSize(W / 10, y / i) : CSize(W / 10, H / 10);
-                SetScrollSizes(MM_TEXT, CSize(extent.cx + 20, extent.cy + 20),
-                               CSize(W * 8 / 10, H * 8 / 10), sizeLine);
+            BlockMeasure* pBlock = bKnown ? &m_aBlocks[static_cast<std::size_t>(i)] : nullptr;
+            if (bLayout) {
+                LONG height = 0;
+                if (!PredictBlockHeight(pDC, i, infoHeight, &height) ||
+                    meetsVertically(y, y + height)) {
+                    CSize own(0, y);
+                    const CRect rc = DrawFontBlock(pDC, own, i);
+                    LearnBlock(i, {rc.bottom - rc.top, own.cx});
+                    extent.cx = std::max(widest, own.cx);
+                } else {
+                    pBlock->height = height;
+                    m_aPending.push_back(i);
+                }
+                pDoc->m_pRects[i] = CRect(0, y, extent.cx, y + pBlock->height);
+                lastTop = y;
+            } else if (pBlock != nullptr && pBlock->width < 0) {
+                // Not measured yet: its right edge is not final, so only its
+                // rows decide whether it is on screen. Drawn, it is measured.
+                const CRect& rc = pDoc->m_pRects[i];
+                if (rc.bottom > rc.top && meetsVertically(rc.top, rc.bottom)) {
+                    CSize own(0, y);
+                    const CRect rcDrawn = DrawFontBlock(pDC, own, i);
+                    LearnBlock(i, {rcDrawn.bottom - rcDrawn.top, own.cx});
+                    extent.cx = std::max(widest, own.cx);
+                }
             } else {
                 CRect rcCommon;
                 if (IntersectRect(&rcCommon, pDoc->m_pRects[i], rcVisible))
@@ -188,6 +446,20 @@ void CQoltView::OnDraw(CDC* pDC) {
             }
             y = y - rcItem.top + rcItem.bottom;
         }
+        if (bLayout) {
+            // The sizes the last block of a pass that measured every block
+            // would set; the horizontal range grows to its final value as
+            // the widths come in.
+            m_sizeLine =
+                nItems >= 2 ? CSize(W / 10, lastTop / (nItems - 1)) : CSize(W / 10, H / 10);
+            SetScrollSizes(MM_TEXT, CSize(widest + 20, y + 20), m_sizePage, m_sizeLine);
+            m_bHeightsChanged = false;
+            m_bWidthsChanged = false;
+            if (!m_aPending.empty())
+                SetTimer(kTimerWidths, 0);
+        } else if (m_bWidthsChanged || m_bHeightsChanged) {
+            ApplyMeasures();
+        }
         m_bLayoutDone = TRUE;
     }
 
@@ -199,8 +471,10 @@ void CQoltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     (void)pSender, (void)pHint;
     CQoltDoc* pDoc = GetDocument();
     // The set went away while the window stays open: show only what is left.
-    if (lHint == HINT_SET_EMPTIED && pDoc != nullptr)
+    if (lHint == HINT_SET_EMPTIED && pDoc != nullptr) {
         m_nItems = std::min(m_nItems, pDoc->GetRecordCount());
+        m_aSampleHeights.clear();
+    }
     if (pDoc != nullptr && pDoc->m_pRects != nullptr) {
         const int nRects = std::min(m_nItems, pDoc->m_nFonts);
         for (int i = 0; i < nRects; ++i)
@@ -208,11 +482,9 @@ void CQoltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     }
     InvalidateRect(nullptr, TRUE);
     m_bLayoutDone = FALSE;
-    // The next paint lays everything out: its sample lines are measured
-    // meanwhile, on other threads.
-    const int nItems = ShownItems();
-    for (int i = 0; i < nItems; ++i)
-        MeasureAhead(i);
+    // The next paint places every block and measures those on screen; the
+    // others are handed to the other threads after it (TakeWidths).
+    DropBlockMeasures();
 }
 
 // The class library's default window for views, unchanged.
@@ -350,6 +622,8 @@ void CQoltView::OnDropFiles(HDROP hDropInfo) {
         CWaitCursor wait;
         // No item of the old set is shown or hit while it is committed and deleted.
         m_nItems = 0;
+        DropBlockMeasures();
+        m_aSampleHeights.clear();
         const int count = static_cast<int>(DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0));
         pDoc->ResetFonts(count);
 

@@ -12,6 +12,9 @@
 #include "framework/CString.h"
 #include "framework/LOGFONT.h"
 
+#include <cstddef>
+#include <vector>
+
 class CDC;
 class CFont;
 class CObject;
@@ -36,8 +39,8 @@ public:
     // Virtual so that a subclass can watch which blocks a paint draws.
     virtual CRect DrawFontBlock(CDC* pDC, CSize& extent, int nIndex);
     // Starts measuring item nIndex's sample line ahead, for the settings as
-    // they are now, so that the layout pass finds it measured. The loaders
-    // call it for each file they add; OnUpdate for every item.
+    // they are now, so that the layout finds it measured. The loaders call it
+    // for each file they add; the layout for each block it waits for.
     void MeasureAhead(int nIndex);
 
     void OnRButtonDown(UINT nFlags, CPoint point) override;
@@ -58,6 +61,15 @@ public:
     // The item whose stored rectangle holds the client point, or -1.
     int HitTest(CPoint point) const;
 
+    // The number of blocks whose width the layout still waits for (measures
+    // of lines off screen, made on other threads); 0 once every rectangle and
+    // the scroll sizes are final.
+    int WidthsPending() const { return m_nWidthsPending; }
+    // Takes the widths measured meanwhile, measuring here those no other
+    // thread will, for at most nBudgetMs milliseconds (the timer's work).
+    void TakeWidths(int nBudgetMs);
+    void OnTimer(UINT nIDEvent) override;
+
     int m_nItems = 0;
     CFont* m_pOldFont = nullptr;
     BOOL m_bLayoutDone = FALSE;
@@ -72,6 +84,58 @@ private:
     // and its text.
     void BuildSampleFont(int nIndex, LOGFONT* pLogFont) const;
     CString SampleText(int nIndex) const;
+
+    // What the layout knows of one block: its height (gap included) and its
+    // own widest line, -1 until measured.
+    struct BlockMeasure {
+        LONG height = 0;
+        LONG width = -1;
+    };
+    // The block's lines measured, its height and own widest line, taking the
+    // sample line's measure made ahead; FALSE while another thread still has
+    // that in hand (or has it queued, unless bTakeQueued: then it is measured
+    // here). pDC has the information font selected.
+    BOOL MeasureFontBlock(CDC* pDC, int nIndex, BOOL bTakeQueued, BlockMeasure* pMeasure);
+    // The block's height from the stored line cells alone; FALSE when one of
+    // its lines can only be measured.
+    BOOL PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight);
+    // The sample line's height from its file's stored cell, worked out once
+    // per record and font settings; FALSE when only a measure can tell.
+    BOOL SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight);
+    // Block i was measured: its width (and height) go into the layout.
+    void LearnBlock(int nIndex, const BlockMeasure& measure);
+    // Rectangles and scroll sizes from the blocks' heights and the widths known.
+    void ApplyMeasures();
+    // The information lines the settings ask for, in order.
+    std::vector<CString> InfoLines(int nIndex) const;
+    // Forgets the layout's blocks and stops waiting for widths.
+    void DropBlockMeasures();
+
+    // The sample heights worked out so far, for the font settings of
+    // m_sampleKey: the loaders work them out as they add files, so that the
+    // layout after a load only adds them up.
+    struct SampleHeight {
+        const void* pRecord = nullptr; // the record it was worked out for
+        LONG height = -1;              // -1: only a measure tells
+    };
+    struct SampleKey {
+        LONG tenths = 0;
+        UINT decoration = 0;
+        int dpi = 0;
+        bool operator==(const SampleKey&) const = default;
+    };
+    std::vector<SampleHeight> m_aSampleHeights;
+    SampleKey m_sampleKey;
+
+    std::vector<BlockMeasure> m_aBlocks; // of the last layout pass
+    std::vector<int> m_aPending;         // blocks whose width is not known yet
+    std::size_t m_nPrepared = 0;         // m_aPending's first ones, handed to other threads
+    std::size_t m_nPendingCursor = 0;    // where the timer's next round starts
+    int m_nWidthsPending = 0;            // blocks of m_aBlocks with width -1
+    bool m_bHeightsChanged = false;      // a measure corrected a stored height
+    bool m_bWidthsChanged = false;
+    CSize m_sizePage; // the scroll steps of the last layout pass
+    CSize m_sizeLine;
 
     // A drop is being loaded: a second one that the load's message pumping
     // delivers is refused, so the set is never reset under the running load.

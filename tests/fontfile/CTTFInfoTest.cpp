@@ -1,15 +1,18 @@
 #include "fontfile/CTTFInfo.h"
 
+#include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -108,6 +111,74 @@ TEST(CTTFInfoTest, ReadsTheNamesOfAFixtureFont) {
     EXPECT_EQ(info.m_strFileTitle, "plain.ttf");
     EXPECT_EQ(info.m_aNames,
               (CStringArray{"(c) Someone", "Family", "", "", "", "Version 1.0", "", ""}));
+}
+
+// The font with its tables changed by `edit`.
+template <class Edit> Bytes EditTables(const Bytes& font, Edit edit) {
+    std::vector<sfnt::Table> tables = sfnt::ReadTables(font).value();
+    edit(tables);
+    return sfnt::BuildSfnt(tables);
+}
+
+sfnt::Table& TableOf(std::vector<sfnt::Table>& tables, const std::string& tag) {
+    return *std::find_if(tables.begin(), tables.end(),
+                         [&](const sfnt::Table& t) { return t.tag == tag; });
+}
+
+TEST(CTTFInfoTest, KeepsTheTextCellAFaceWouldHave) {
+    glyphfont::GlyphFontDesc win; // 'hhea' 800 / -200
+    win.winAscent = 1150;
+    win.winDescent = 250;
+    glyphfont::GlyphFontDesc noOs2;
+    noOs2.ascender = 900;
+    noOs2.descender = -300;
+    noOs2.os2 = false;
+    const Bytes plain = glyphfont::MakeGlyphFont(win);
+    struct Case {
+        const char* label;
+        Bytes font;
+        std::optional<platform::LineCell> cell;
+    } cases[] = {
+        {"OS/2 win cell", plain, platform::LineCell{1000, 1150, 250}},
+        {"no OS/2: 'hhea'", glyphfont::MakeGlyphFont(noOs2), platform::LineCell{1000, 900, 300}},
+        {"no outlines",
+         EditTables(plain,
+                    [](auto& t) {
+                        std::erase_if(t, [](const sfnt::Table& e) { return e.tag == "glyf"; });
+                    }),
+         std::nullopt},
+        {"an em of 8 units",
+         EditTables(plain,
+                    [](auto& t) {
+                        Bytes& head = TableOf(t, "head").bytes;
+                        head[18] = 0;
+                        head[19] = 8;
+                    }),
+         std::nullopt},
+        // Version 1 wants 86 bytes; the file ends after 80.
+        {"OS/2 cut short",
+         EditTables(plain,
+                    [](auto& t) {
+                        sfnt::Table os2 = TableOf(t, "OS/2");
+                        std::erase_if(t, [](const sfnt::Table& e) { return e.tag == "OS/2"; });
+                        os2.bytes.resize(78);
+                        os2.bytes[0] = 0;
+                        os2.bytes[1] = 1;
+                        t.push_back(os2);
+                    }),
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = WriteFixture("cell.ttf", c.font);
+        const CTTFInfo info(path.c_str());
+        EXPECT_TRUE(info.m_bValid) << c.label;
+        ASSERT_EQ(info.m_lineCell.has_value(), c.cell.has_value()) << c.label;
+        if (c.cell) {
+            EXPECT_EQ(info.m_lineCell->unitsPerEm, c.cell->unitsPerEm) << c.label;
+            EXPECT_EQ(info.m_lineCell->ascent, c.cell->ascent) << c.label;
+            EXPECT_EQ(info.m_lineCell->descent, c.cell->descent) << c.label;
+        }
+    }
 }
 
 struct InvalidFileCase {

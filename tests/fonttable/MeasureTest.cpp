@@ -2,6 +2,7 @@
 // the line height, with bad UTF-8 read as the replacement character.
 #include "FontFixtures.h"
 
+#include "fontfile/CTTFInfo.h"
 #include "platform/FontFace.h"
 #include "platform/FontTable.h"
 
@@ -102,10 +103,25 @@ TEST_F(MeasureTest, LineIsTheWinCellOfOs2) {
         {"Measure No OS2", 20, 18, 18 + 6},
         {"Measure No OS2", 21, 19, 19 + 6}, // 18.9 and 6.3
     };
+    // Our reader's three numbers, kept in the table, give the same line
+    // height with no file opened.
+    for (const std::string& path : {tallPath, noOs2Path}) {
+        const CTTFInfo info(path.c_str());
+        ASSERT_TRUE(info.m_lineCell.has_value()) << path;
+        platform::KeepTableLineCell(path, *info.m_lineCell);
+    }
     for (const Case& c : cases) {
         const auto font = Font(c.face, c.px);
         EXPECT_EQ(font->Ascent(), c.ascent) << c.face << " " << c.px;
         EXPECT_EQ(font->Measure("AB").cy, c.height) << c.face << " " << c.px;
+        FontRequest own;
+        own.faceName = c.face;
+        own.pixelHeight = c.px;
+        own.file = std::string(c.face) == "Measure Win Cell" ? tallPath : noOs2Path;
+        EXPECT_EQ(FontFace::LineHeightAhead(own), c.height) << c.face << " " << c.px;
+        // Not the file the face name draws: only a measure tells.
+        own.faceName = "Measure";
+        EXPECT_EQ(FontFace::LineHeightAhead(own), std::nullopt) << c.face;
     }
 
     // The text's top is at y and its baseline `ascent` below: the 700-unit

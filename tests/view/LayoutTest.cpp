@@ -5,6 +5,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPainter>
+
+#include "tests/support/ShowView.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,14 +87,6 @@ TEST_F(ViewTest, ExtentIsCarriedFromBlockToBlock) {
     EXPECT_EQ(m_pView->GetPageStep(), CSize(W * 8 / 10, H * 8 / 10));
     // The last line height averages all blocks but the last.
     EXPECT_EQ(m_pView->GetLineStep(), CSize(W / 10, 2 * h / 2));
-
-    // The scroll sizes are set after every block: block i starts with those of
-    // block i - 1 in force.
-    ASSERT_EQ(m_pView->m_calls.size(), 3u);
-    EXPECT_EQ(m_pView->m_calls[1].totalBefore, CSize(wide + 20, h + 20));
-    EXPECT_EQ(m_pView->m_calls[1].lineBefore, CSize(W / 10, H / 10));
-    EXPECT_EQ(m_pView->m_calls[2].totalBefore, CSize(wide + 20, 2 * h + 20));
-    EXPECT_EQ(m_pView->m_calls[2].lineBefore, CSize(W / 10, h / 1));
 }
 
 TEST_F(ViewTest, OneItemLineSizeComesFromTheClient) {
@@ -169,6 +167,7 @@ TEST_F(ViewTest, MeasuresMadeAheadLayOutAsMeasuresMadeInThePaint) {
             platform::MeasureAhead::WaitUntilIdle();
         Layout l;
         l.image = Paint();
+        FinishWidths();
         l.rects.assign(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + fonts.size());
         l.total = m_pView->GetTotalSize();
         return l;
@@ -187,3 +186,114 @@ TEST_F(ViewTest, MeasuresMadeAheadLayOutAsMeasuresMadeInThePaint) {
 }
 
 } // namespace
+
+namespace {
+
+// The layout of a pass that measures and draws every block: each from the
+// running extent, the scroll sizes those of the last block.
+struct FullLayout {
+    std::vector<CRect> rects;
+    CSize total;
+    CSize line;
+};
+
+FullLayout MeasureEveryBlock(CQoltView* pView, int nItems, LONG W, LONG H) {
+    QImage image = WhiteScreenImage(QSize(std::max<LONG>(W, 1), std::max<LONG>(H, 1)));
+    QPainter painter(&image);
+    CDC dc(&painter);
+    CFont fontInfo;
+    fontInfo.CreatePointFont(90, "ＭＳ Ｐゴシック");
+    CFont* pKept = dc.SelectObject(&fontInfo);
+    FullLayout layout;
+    LONG widest = 0;
+    LONG y = 0;
+    LONG lastTop = 0;
+    for (int i = 0; i < nItems; ++i) {
+        CSize extent(widest, y);
+        const CRect rc = pView->DrawFontBlock(&dc, extent, i);
+        layout.rects.push_back(rc);
+        widest = extent.cx;
+        lastTop = y;
+        y = rc.bottom;
+    }
+    layout.total = CSize(widest + 20, y + 20);
+    layout.line = nItems >= 2 ? CSize(W / 10, lastTop / (nItems - 1)) : CSize(W / 10, H / 10);
+    dc.SelectObject(pKept);
+    return layout;
+}
+
+} // namespace
+
+// Blocks off screen are placed from their files' stored cells and measured
+// on other threads, or here with no other thread; the finished layout is the
+// one that measuring every block gives, whatever the cells say.
+TEST_F(ViewTest, FinishedLayoutIsTheSameWithAnyWorkersAsMeasuringEveryBlock) {
+    constexpr int kInvalid = 17;
+    constexpr int kRefused = 25; // FreeType refuses it: the default face draws its sample
+    constexpr int kWidest = 33;
+    std::vector<FontSpec> fonts;
+    for (int i = 0; i < 40; ++i) {
+        FontSpec f{"m" + std::to_string(i) + ".ttf",
+                   "Family " + std::string(static_cast<std::size_t>(i % 7), 'x') +
+                       std::to_string(i),
+                   std::string(static_cast<std::size_t>(i % 11), 'c'),
+                   "",
+                   "",
+                   true};
+        switch (i % 5) {
+        case 1: // a taller cell: 22 + 8 px at 20 px
+            f.winAscent = 1100;
+            f.winDescent = 400;
+            break;
+        case 2: // no OS/2 table: the 'hhea' line
+            f.os2 = false;
+            break;
+        case 3: // a cell far taller than any line may be
+            f.winAscent = 60000;
+            f.winDescent = 0;
+            break;
+        case 4:
+            f.advance = 900;
+            break;
+        default:
+            break;
+        }
+        fonts.push_back(f);
+    }
+    fonts[kInvalid].valid = false;
+    fonts[kRefused].withoutHmtx = true;
+    fonts[kRefused].winAscent = 1200; // 24 + 6 px stored, the default face's 20 drawn
+    fonts[kRefused].winDescent = 300;
+    fonts[kWidest].advance = 3000;
+    const int n = static_cast<int>(fonts.size());
+
+    App().m_nPreferences = PREF_FAMILY_NAME | PREF_COPYRIGHT | PREF_EXAMPLE;
+    ResizeClient(300, 200);
+    Load(fonts);
+    const CRect client = Client();
+    const FullLayout expected = MeasureEveryBlock(m_pView, n, client.Width(), client.Height());
+    ASSERT_EQ(expected.rects[kRefused].Height(), 2 * kInfoHeight + kSampleHeight + 10);
+
+    const unsigned wasWorkers = platform::MeasureAhead::WorkerCount();
+    for (const unsigned workers : {0u, 1u, 4u}) {
+        platform::MeasureAhead::SetWorkerCount(workers);
+        m_pDoc->UpdateAllViews(nullptr);
+        m_pView->m_calls.clear();
+        Paint();
+        // Only the blocks on screen, and the invalid file's, were measured.
+        EXPECT_LT(m_pView->m_calls.size(), 8u) << workers;
+        EXPECT_GT(m_pView->WidthsPending(), 0) << workers;
+        // Placed from its stored cell until its measure says otherwise.
+        EXPECT_EQ(m_pDoc->m_pRects[kRefused].Height(), 2 * kInfoHeight + 30 + 10) << workers;
+
+        FinishWidths();
+        EXPECT_EQ(std::vector<CRect>(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + n),
+                  expected.rects)
+            << workers;
+        EXPECT_EQ(m_pView->GetTotalSize(), expected.total) << workers;
+        EXPECT_EQ(m_pView->GetLineStep(), expected.line) << workers;
+        EXPECT_EQ(m_pView->GetPageStep(), CSize(client.Width() * 8 / 10, client.Height() * 8 / 10))
+            << workers;
+    }
+    platform::MeasureAhead::SetWorkerCount(wasWorkers);
+}

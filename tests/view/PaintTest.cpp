@@ -193,11 +193,15 @@ TEST_F(ViewTest, DrawingPassDrawsOnlyVisibleBlocks) {
     EXPECT_EQ(m_pView->Indices(), (std::vector<int>{3, 4}));
     EXPECT_EQ(std::vector<CRect>(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + 5), layout);
 
-    // An update brings the full layout pass back.
+    // An update brings the layout pass back: it places every block but
+    // measures and draws only those on screen; the others' widths follow,
+    // and the layout ends as it was.
     m_pDoc->UpdateAllViews(nullptr);
     m_pView->m_calls.clear();
     Paint();
-    EXPECT_EQ(m_pView->Indices(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(m_pView->Indices(), (std::vector<int>{3, 4}));
+    FinishWidths();
+    EXPECT_EQ(std::vector<CRect>(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + 5), layout);
 }
 
 TEST_F(ViewTest, PaintDuringLoadReachesOnlyAddedRecords) {

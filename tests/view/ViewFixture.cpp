@@ -2,6 +2,7 @@
 
 #include "framework/CFrameWnd.h"
 #include "platform/FontTable.h"
+#include "platform/MeasureAhead.h"
 #include "tests/support/FallbackFontWorld.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/LoadSet.h"
@@ -122,8 +123,11 @@ std::vector<std::string> ViewTest::WriteSet(const std::vector<FontSpec>& fonts) 
             // 20 px em of 1000 units: 500 units advance 10 px, 800 + 200 make 20 px.
             glyphfont::GlyphFontDesc desc;
             desc.family = f.family;
-            desc.advances = glyphfont::PrintableAscii(500);
+            desc.advances = glyphfont::PrintableAscii(f.advance);
             desc.glyphTop = f.glyphTop;
+            desc.winAscent = f.winAscent;
+            desc.winDescent = f.winDescent;
+            desc.os2 = f.os2;
             std::vector<sfnt::NameEntry> names;
             if (!f.copyright.empty())
                 names.push_back(sfnt::MsName(0, Utf16(f.copyright)));
@@ -133,8 +137,14 @@ std::vector<std::string> ViewTest::WriteSet(const std::vector<FontSpec>& fonts) 
                 names.push_back(sfnt::MsName(5, Utf16(f.version)));
             if (!f.trademark.empty())
                 names.push_back(sfnt::MsName(7, Utf16(f.trademark)));
-            sfnt::WriteFile(path, sfnt::ReplaceNameTable(glyphfont::MakeGlyphFont(desc),
-                                                         sfnt::BuildNameTable(names)));
+            sfnt::Bytes bytes =
+                sfnt::ReplaceNameTable(glyphfont::MakeGlyphFont(desc), sfnt::BuildNameTable(names));
+            if (f.withoutHmtx) {
+                std::vector<sfnt::Table> tables = sfnt::ReadTables(bytes).value();
+                std::erase_if(tables, [](const sfnt::Table& t) { return t.tag == "hmtx"; });
+                bytes = sfnt::BuildSfnt(tables);
+            }
+            sfnt::WriteFile(path, bytes);
         } else {
             std::ofstream(path) << "not a font\n";
         }
@@ -183,4 +193,11 @@ void ViewTest::ScrollTo(int x, int y) {
     auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
     pArea->horizontalScrollBar()->setValue(x);
     pArea->verticalScrollBar()->setValue(y);
+}
+
+void ViewTest::FinishWidths() {
+    while (m_pView->WidthsPending() > 0) {
+        platform::MeasureAhead::WaitUntilIdle();
+        m_pView->TakeWidths(1000);
+    }
 }

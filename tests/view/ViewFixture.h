@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,14 @@ struct FontSpec {
     std::string trademark;       // name ID 7
     bool valid = true;           // false writes a text file instead of a font
     std::int16_t glyphTop = 700; // in units of 1000 a line: 14 px of the 20
+    // The sample font's cell and advance, when not the usual ones.
+    std::optional<std::uint16_t> winAscent{};
+    std::optional<std::uint16_t> winDescent{};
+    bool os2 = true;
+    std::uint16_t advance = 500;
+    // Written without its 'hmtx' table: our reader finds its cell, FreeType
+    // refuses the file.
+    bool withoutHmtx = false;
 };
 
 // n valid fonts "F0" ... in files "f0.ttf" ...
@@ -84,6 +93,8 @@ protected:
     // (or of `size`, with `origin` added to the viewport origin).
     QImage Paint(QPoint origin = {}, QSize size = {});
     void ScrollTo(int x, int y);
+    // Waits for the widths measured ahead and takes them all into the layout.
+    void FinishWidths();
 
     static CQoltApp& App();
     // The document the view is made on; a test may give one of its own.
