@@ -261,6 +261,19 @@ install_first_block() {
     exit_installing "$w"
 }
 
+# Moves a drag that a drag source has started over the middle of the window
+# at x y w h until the source reports that the target would copy ($5 is the
+# source's output), then lets go.
+drag_over_and_drop() { # x y w h source-output
+    for _ in $(seq 30); do
+        xdotool mousemove --sync $(($1 + $3 / 2)) $(($2 + $4 / 2 + 20))
+        xdotool mousemove --sync $(($1 + $3 / 2 + 5)) $(($2 + $4 / 2 + 20))
+        grep -q '^over copy$' "$5" && break
+        sleep 0.1
+    done
+    xdotool mouseup 1
+}
+
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
 }

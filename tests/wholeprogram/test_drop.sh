@@ -50,13 +50,7 @@ drag_to_view() {
     wait_word dragging "$out" || fail "the drag source took no press: $(cat "$out")"
     # The drag follows the pointer once the source has started it; the
     # target answers with the action it would take.
-    for _ in $(seq 30); do
-        xdotool mousemove --sync $((x + w / 2)) $((y + h / 2 + 20))
-        xdotool mousemove --sync $((x + w / 2 + 5)) $((y + h / 2 + 20))
-        grep -q '^over copy$' "$out" && break
-        sleep 0.1
-    done
-    xdotool mouseup 1
+    drag_over_and_drop "$x" "$y" "$w" "$h" "$out"
     wait_word dropped "$out" || true
     # The pointer goes where it covers nothing that is counted.
     xdotool mousemove 1000 700

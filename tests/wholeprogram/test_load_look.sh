@@ -37,13 +37,7 @@ drop_and_look() {
     read -r x y w h < <(geometry_of "$W")
     xdotool mousemove --sync 760 180 mousedown 1
     for _ in $(seq 100); do seen dragging && break; sleep 0.1; done
-    for _ in $(seq 30); do
-        xdotool mousemove --sync $((x + w / 2)) $((y + h / 2 + 20))
-        xdotool mousemove --sync $((x + w / 2 + 5)) $((y + h / 2 + 20))
-        grep -q '^over copy$' "$OUT" && break
-        sleep 0.1
-    done
-    xdotool mouseup 1
+    drag_over_and_drop "$x" "$y" "$w" "$h" "$OUT"
     xdotool mousemove 1000 700
     local progress
     progress=$(wait_other "$W" '^Reading TTF files...$') || fail "no progress dialog: $(cat "$OUT")"
