@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -109,15 +106,11 @@ TEST_F(Profile, AWriteThatFailsLosesNothing) {
     ASSERT_TRUE(app.WriteProfileInt("Window", "PosX", 11));
     const std::string before = ReadText(ProfileFile());
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tiny = old;
-    tiny.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const BOOL bWritten = app.WriteProfileString("Settings", "Text", std::string(200, 'x').c_str());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    BOOL bWritten = FALSE;
+    {
+        const FileSizeLimit limit(8);
+        bWritten = app.WriteProfileString("Settings", "Text", std::string(200, 'x').c_str());
+    }
 
     EXPECT_FALSE(bWritten);
     EXPECT_EQ(ReadText(ProfileFile()), before);

@@ -203,16 +203,11 @@ TEST_F(InstallServices, CopyThatFailsWhileWritingLeavesNothing) {
     for (const platform::CopyTemporary temporary : kTemporaries) {
         SCOPED_TRACE(KindName(temporary));
         // Root writes anywhere, so the write is made to fail with a file-size limit.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit tiny = old;
-        tiny.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-        const bool bCopied =
-            platform::CopyFile(src.c_str(), (folder + "a.ttf").c_str(), true, temporary);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, SIG_DFL);
+        bool bCopied = false;
+        {
+            const FileSizeLimit limit(1000);
+            bCopied = platform::CopyFile(src.c_str(), (folder + "a.ttf").c_str(), true, temporary);
+        }
 
         EXPECT_FALSE(bCopied);
         EXPECT_TRUE(Listing(FontsDir()).empty()) << "no half-written file, no temporary";
