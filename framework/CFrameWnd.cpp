@@ -248,10 +248,14 @@ void CFrameWnd::OnClose() {
     CDocument* pDoc = GetActiveDocument();
     if (pDoc != nullptr && !pDoc->SaveModified())
         return;
+    CloseFrame(FALSE);
+}
+
+void CFrameWnd::CloseFrame(BOOL bEndSession) {
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
         // Closing every document destroys its frames, this one among them.
-        pApp->CloseAllDocuments(FALSE);
+        pApp->CloseAllDocuments(bEndSession);
         if (pApp->m_pMainWnd != this || m_pWidget == nullptr)
             return;
     }
@@ -282,14 +286,7 @@ void CFrameWnd::OnCommitDataRequest(CSessionManager& manager) {
 void CFrameWnd::OnEndSessionWithoutInteraction() {
     NoInteractionSession session;
     OnCommitDataRequest(session);
-    CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->m_pMainWnd == this) {
-        // Closing every document destroys its frames, this one among them.
-        pApp->CloseAllDocuments(TRUE);
-        if (pApp->m_pMainWnd != this || m_pWidget == nullptr)
-            return;
-    }
-    DestroyWindow();
+    CloseFrame(TRUE);
 }
 
 void CFrameWnd::AddControlBar(UINT nID, CWnd* pBar) {

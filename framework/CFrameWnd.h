@@ -109,6 +109,8 @@ public:
     DWORD GetFrameStyle() const { return m_dwFrameStyle; }
 
 protected:
+    // The frame goes, after every document when it is the main window.
+    void CloseFrame(BOOL bEndSession);
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     CView* CreateView(CCreateContext* pContext);
 

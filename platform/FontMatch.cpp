@@ -39,6 +39,25 @@ bool HasFamily(const char* family) {
     return found;
 }
 
+// fontconfig's best font for `pattern`, after its configured and default
+// substitutions; the caller destroys it.
+FcPattern* BestMatch(FcPattern* pattern) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    return FcFontMatch(nullptr, pattern, &result);
+}
+
+// The file and face index a matched font names.
+std::optional<FontLocation> LocationOf(FcPattern* match) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
+        return std::nullopt;
+    int index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    return FontLocation{reinterpret_cast<const char*>(file), index};
+}
+
 std::optional<FontLocation> Match(const std::string& family, bool bold, bool italic) {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
@@ -49,20 +68,11 @@ std::optional<FontLocation> Match(const std::string& family, bool bold, bool ita
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = BestMatch(pattern);
     FcPatternDestroy(pattern);
     if (match == nullptr)
         return std::nullopt;
-    std::optional<FontLocation> location;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-        int index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        location = FontLocation{reinterpret_cast<const char*>(file), index};
-    }
+    std::optional<FontLocation> location = LocationOf(match);
     FcPatternDestroy(match);
     return location;
 }
@@ -74,20 +84,12 @@ std::optional<FontLocation> MatchCharacter(char32_t cp) {
     if (pattern != nullptr && wanted != nullptr && FcCharSetAddChar(wanted, cp) &&
         FcPatternAddCharSet(pattern, FC_CHARSET, wanted)) {
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        if (FcPattern* match = BestMatch(pattern)) {
             // The best match need not have the character: then none has.
             FcCharSet* has = nullptr;
-            FcChar8* file = nullptr;
             if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-                FcCharSetHasChar(has, cp) &&
-                FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-                int index = 0;
-                FcPatternGetInteger(match, FC_INDEX, 0, &index);
-                location = FontLocation{reinterpret_cast<const char*>(file), index};
-            }
+                FcCharSetHasChar(has, cp))
+                location = LocationOf(match);
             FcPatternDestroy(match);
         }
     }
