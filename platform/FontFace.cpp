@@ -1,5 +1,6 @@
 #include "FontFace.h"
 
+#include "CharacterClasses.h"
 #include "FontMatch.h"
 #include "FontTable.h"
 #include "LineCell.h"
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,34 +45,43 @@ DeviceMapping MappingOf(const QPainter& painter) {
     return {t.m11(), QPointF(t.dx(), t.dy())};
 }
 
-// The face that completes interface text with a character its own face
-// lacks: one found for an earlier character when it has this one too (a
+// Whether a face has every character of a cluster that draws something.
+bool HasAll(const OpenFace& face, std::u32string_view cluster) {
+    return std::all_of(cluster.begin(), cluster.end(), [&](char32_t cp) {
+        return cp < 0x20 || IsDefaultIgnorable(cp) || face.GlyphIndex(cp) != 0;
+    });
+}
+
+// The face that completes interface text with a cluster its own face lacks
+// (or an emoji, in colour): one found earlier when it has this cluster too (a
 // word stays in one face, and fontconfig is asked once per script), else
 // fontconfig's. The few faces found stay open, so a line that needs them does
 // not reopen them at every paint.
-std::shared_ptr<OpenFace> LinkedFaceFor(char32_t cp) {
+std::shared_ptr<OpenFace> LinkedFaceFor(std::u32string_view cluster, bool colour) {
     struct Held {
         FontLocation location;
+        bool colour = false;
         std::shared_ptr<OpenFace> face;
     };
     static auto* held = new std::vector<Held>(); // latest first
     for (auto it = held->begin(); it != held->end(); ++it) {
-        if (it->face && it->face->GlyphIndex(cp) != 0) {
+        if (it->face && it->colour == colour && HasAll(*it->face, cluster)) {
             std::rotate(held->begin(), it, it + 1);
             return held->front().face;
         }
     }
-    std::optional<FontLocation> location = MatchFontForCharacter(cp);
+    std::optional<FontLocation> location = MatchFontForCharacters(cluster, colour);
     if (!location)
         return nullptr;
     for (const Held& h : *held) {
-        if (h.location.path == location->path && h.location.index == location->index)
-            return h.face; // found before, though it lacks the character
+        if (h.location.path == location->path && h.location.index == location->index &&
+            h.colour == colour)
+            return h.face; // found before, though it lacks the cluster
     }
     if (held->size() >= 8)
         held->pop_back();
     std::shared_ptr<OpenFace> face = OpenFace::Get(location->path, location->index);
-    held->insert(held->begin(), Held{std::move(*location), face});
+    held->insert(held->begin(), Held{std::move(*location), colour, face});
     return face;
 }
 

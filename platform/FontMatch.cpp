@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -77,18 +79,29 @@ std::optional<FontLocation> Match(const std::string& family, bool bold, bool ita
     return location;
 }
 
-std::optional<FontLocation> MatchCharacter(char32_t cp) {
+std::size_t g_characterMatches = 0;
+
+std::optional<FontLocation> MatchCharacters(std::u32string_view chars, bool colour) {
+    ++g_characterMatches;
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* wanted = FcCharSetCreate();
     std::optional<FontLocation> location;
-    if (pattern != nullptr && wanted != nullptr && FcCharSetAddChar(wanted, cp) &&
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted)) {
+    bool added = pattern != nullptr && wanted != nullptr;
+    for (const char32_t cp : chars)
+        added = added && FcCharSetAddChar(wanted, cp);
+    if (added && FcPatternAddCharSet(pattern, FC_CHARSET, wanted)) {
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        if (colour)
+            FcPatternAddBool(pattern, FC_COLOR, FcTrue);
         if (FcPattern* match = BestMatch(pattern)) {
-            // The best match need not have the character: then none has.
+            // The best match need not have the characters: then none has.
             FcCharSet* has = nullptr;
-            if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-                FcCharSetHasChar(has, cp))
+            FcBool isColour = FcFalse;
+            FcPatternGetBool(match, FC_COLOR, 0, &isColour);
+            bool hasAll = FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch;
+            for (const char32_t cp : chars)
+                hasAll = hasAll && FcCharSetHasChar(has, cp);
+            if (hasAll && (!colour || isColour == FcTrue))
                 location = LocationOf(match);
             FcPatternDestroy(match);
         }
@@ -103,16 +116,27 @@ std::optional<FontLocation> MatchCharacter(char32_t cp) {
 } // namespace
 
 std::optional<FontLocation> MatchFontForCharacter(char32_t cp) {
-    static auto* cache = new std::map<char32_t, std::optional<FontLocation>>();
-    if (auto it = cache->find(cp); it != cache->end())
+    return MatchFontForCharacters(std::u32string_view(&cp, 1), false);
+}
+
+std::optional<FontLocation> MatchFontForCharacters(std::u32string_view chars, bool colour) {
+    static auto* cache =
+        new std::map<std::pair<std::u32string, bool>, std::optional<FontLocation>>();
+    auto key = std::make_pair(std::u32string(chars), colour);
+    if (auto it = cache->find(key); it != cache->end())
         return it->second;
     std::optional<FontLocation> location;
     if (InitFontconfig())
-        location = MatchCharacter(cp);
-    if (cache->size() >= 4096) // a line of a rare script asks for each of its characters
+        location = MatchCharacters(chars, colour);
+    // Each line asks a few times at most, but lines of many scripts add up.
+    if (cache->size() >= 4096)
         cache->clear();
-    cache->emplace(cp, location);
+    cache->emplace(std::move(key), location);
     return location;
+}
+
+std::size_t CharacterMatchCount() {
+    return g_characterMatches;
 }
 
 std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool bold, bool italic) {

@@ -2,8 +2,10 @@
 // matching for a face name that the private font table does not have.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -18,8 +20,14 @@ std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool b
 
 // The installed face fontconfig finds for a character, for text whose own
 // face lacks it (as font linking completes interface text); nullopt when no
-// face has it. Results are remembered.
+// face has it. Results are remembered, "none" too.
 std::optional<FontLocation> MatchFontForCharacter(char32_t cp);
+// The same for every character of a cluster (a base and its marks, an emoji
+// sequence) at once; with `colour`, only a colour face answers.
+std::optional<FontLocation> MatchFontForCharacters(std::u32string_view chars, bool colour);
+// How many times fontconfig has been asked for a face by character (what the
+// remembered answers do not serve).
+std::size_t CharacterMatchCount();
 
 // The family that matching asks the toolkit's fonts for in place of a face
 // name: the stand-in of the program's Japanese interface face (empty when

@@ -1,5 +1,6 @@
 #include "TextShaper.h"
 
+#include "CharacterClasses.h"
 #include "OpenFace.h"
 #include "Utf8.h"
 
@@ -8,34 +9,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
-
-// Scripts drawn as the platform's plain text output draws them: one glyph
-// per character from the character map. Every other script is shaped.
-bool NeedsShaping(hb_script_t script) {
-    switch (script) {
-    case HB_SCRIPT_COMMON:
-    case HB_SCRIPT_INHERITED:
-    case HB_SCRIPT_UNKNOWN:
-    case HB_SCRIPT_LATIN:
-    case HB_SCRIPT_GREEK:
-    case HB_SCRIPT_CYRILLIC:
-    case HB_SCRIPT_ARMENIAN:
-    case HB_SCRIPT_GEORGIAN:
-    case HB_SCRIPT_HAN:
-    case HB_SCRIPT_HIRAGANA:
-    case HB_SCRIPT_KATAKANA:
-    case HB_SCRIPT_BOPOMOFO:
-    case HB_SCRIPT_HANGUL:
-    case HB_SCRIPT_YI:
-        return false;
-    default:
-        return true;
-    }
-}
 
 // Control characters are drawn by no face: they are not looked for elsewhere.
 bool IsControl(char32_t cp) {
@@ -49,12 +28,6 @@ bool HasAny(OpenFace& face, const std::vector<char32_t>& text, std::size_t start
             return true;
     }
     return false;
-}
-
-// Characters that belong to the one before them: they stay in its face.
-bool JoinsPrevious(char32_t cp, hb_script_t script) {
-    return script == HB_SCRIPT_INHERITED || cp == 0x200C || cp == 0x200D ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
 }
 
 int RoundPixels(hb_position_t v) {
@@ -80,6 +53,8 @@ void AppendUnshaped(const ShapeRequest& request, const Item& item,
     const bool rtl = (item.level & 1) != 0;
     for (std::size_t i = item.start; i < item.end; ++i) {
         FriBidiChar cp = text[i];
+        if (IsDefaultIgnorable(cp))
+            continue; // draws nothing and takes no room
         FriBidiChar mirrored = 0;
         if (rtl && fribidi_get_mirror_char(cp, &mirrored))
             cp = mirrored;
@@ -91,10 +66,29 @@ void AppendUnshaped(const ShapeRequest& request, const Item& item,
         std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
+// Whether a run holds a character the direct path cannot draw right.
+bool HoldsSequence(const Item& item, const std::vector<char32_t>& text) {
+    for (std::size_t i = item.start; i < item.end; ++i) {
+        if (IsSequencePart(text[i]) || IsDefaultIgnorable(text[i]))
+            return true;
+    }
+    return false;
+}
+
+// The look of plain text output in a script drawn unshaped, kept where a
+// sequence in it is shaped: no kerning, no ligatures.
+constexpr hb_feature_t kPlainFeatures[] = {
+    {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('c', 'a', 'l', 't'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+};
+
 // A run shaped by HarfBuzz, with the whole line as context so joining
-// continues across runs. A face it cannot shape with draws the unshaped run.
+// continues across runs; `plain` turns off kerning and ligatures. A face it
+// cannot shape with draws the unshaped run.
 void AppendShaped(const ShapeRequest& request, const Item& item, const std::vector<char32_t>& text,
-                  const std::vector<unsigned>& offsets, std::vector<ShapedGlyph>& out) {
+                  const std::vector<unsigned>& offsets, bool plain, std::vector<ShapedGlyph>& out) {
     hb_font_t* font = item.face->Shaper(request.ppem);
     hb_buffer_t* buffer = font != nullptr ? hb_buffer_create() : nullptr;
     if (buffer == nullptr || !hb_buffer_allocation_successful(buffer)) {
@@ -109,7 +103,8 @@ void AppendShaped(const ShapeRequest& request, const Item& item, const std::vect
     hb_buffer_set_direction(buffer, (item.level & 1) != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, item.script);
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-    hb_shape(font, buffer, nullptr, 0);
+    hb_shape(font, buffer, plain ? kPlainFeatures : nullptr,
+             plain ? static_cast<unsigned>(std::size(kPlainFeatures)) : 0);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
@@ -123,6 +118,81 @@ void AppendShaped(const ShapeRequest& request, const Item& item, const std::vect
                        RoundPixels(positions[i].y_offset), offsets[cluster]});
     }
     hb_buffer_destroy(buffer);
+}
+
+// Whether the face has every character of a cluster that draws something.
+bool HasCluster(OpenFace& face, std::u32string_view cluster) {
+    for (const char32_t cp : cluster) {
+        if (!IsDefaultIgnorable(cp) && !IsControl(cp) && face.GlyphIndex(cp) == 0)
+            return false;
+    }
+    return true;
+}
+
+// The face of each character of interface text, cluster by cluster (a mark
+// goes where its base goes): its own face when that has the whole cluster
+// (and the cluster is no emoji), else a face found for it, preferring a
+// colour face for an emoji. A run of missing clusters of one script is
+// looked for once, as long as the face found has them; faces found earlier in
+// the line are tried first; after kFallbackLookupsPerLine lookups the rest
+// keeps the own face's missing-glyph shapes.
+void ChooseLinkedFaces(const ShapeRequest& request, const std::vector<char32_t>& text,
+                       std::vector<std::shared_ptr<OpenFace>>& faces) {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    const std::u32string_view line(text.data(), text.size());
+    struct Found {
+        std::shared_ptr<OpenFace> face;
+        bool colour = false;
+    };
+    std::vector<Found> found; // in this line, at most one per lookup
+    int lookups = 0;
+    const auto lookUp = [&](std::u32string_view cluster, bool colour) {
+        for (const Found& f : found) {
+            if (f.colour == colour && HasCluster(*f.face, cluster))
+                return f.face;
+        }
+        if (lookups >= kFallbackLookupsPerLine)
+            return std::shared_ptr<OpenFace>();
+        ++lookups;
+        std::shared_ptr<OpenFace> face = request.linked(cluster, colour);
+        if (face)
+            found.push_back({face, colour});
+        return face;
+    };
+    // The run of missing clusters being laid: its script, kind and face.
+    bool inRun = false;
+    hb_script_t runScript = HB_SCRIPT_INVALID;
+    bool runColour = false;
+    std::shared_ptr<OpenFace> runFace;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = ClusterEnd(line, i);
+        const std::u32string_view cluster = line.substr(i, end - i);
+        const bool emoji = IsEmojiCluster(cluster);
+        const bool ownHas = HasCluster(*request.face, cluster);
+        std::shared_ptr<OpenFace> face;
+        if (emoji || !ownHas) {
+            const hb_script_t script = hb_unicode_script(unicode, text[i]);
+            if (inRun && runScript == script && runColour == emoji &&
+                (!runFace || HasCluster(*runFace, cluster))) {
+                face = runFace; // the run's one lookup serves it
+            } else {
+                face = lookUp(cluster, emoji);
+                if (!face && emoji && !ownHas)
+                    face = lookUp(cluster, false);
+                inRun = true;
+                runScript = script;
+                runColour = emoji;
+                runFace = face;
+            }
+        } else {
+            inRun = false;
+        }
+        if (!face || !HasCluster(*face, cluster))
+            face = request.face;
+        std::fill(faces.begin() + static_cast<std::ptrdiff_t>(i),
+                  faces.begin() + static_cast<std::ptrdiff_t>(end), face);
+        i = end;
+    }
 }
 
 // The logical runs: levels from the bidi algorithm (paragraph left to right),
@@ -160,20 +230,12 @@ std::vector<Item> Itemise(const ShapeRequest& request, const std::vector<char32_
             next = scripts[i];
     }
 
+    std::vector<std::shared_ptr<OpenFace>> faces(text.size(), request.face);
+    if (request.linked)
+        ChooseLinkedFaces(request, text, faces);
     std::vector<Item> items;
-    std::shared_ptr<OpenFace> previousFace = request.face;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        std::shared_ptr<OpenFace> face = request.face;
-        const hb_script_t own = hb_unicode_script(unicode, text[i]);
-        if (request.linked) {
-            if (i > 0 && JoinsPrevious(text[i], own))
-                face = previousFace;
-            else if (request.face->GlyphIndex(text[i]) == 0 && !IsControl(text[i]))
-                face = request.linked(text[i]);
-            if (!face)
-                face = request.face;
-        }
-        previousFace = face;
+        std::shared_ptr<OpenFace>& face = faces[i];
         if (!items.empty() && items.back().level == levels[i] &&
             items.back().script == scripts[i] && items.back().face == face) {
             items.back().end = i + 1;
@@ -212,21 +274,6 @@ void ReorderRuns(std::vector<Item>& items) {
     }
 }
 
-// Characters that need neither the bidi algorithm nor shaping, whatever
-// surrounds them: left-to-right or neutral, in the scripts drawn unshaped
-// (Latin, Greek, Cyrillic, Armenian, CJK, Hangul) and the common blocks of
-// punctuation and symbols. Format characters (joiners, marks of direction,
-// embeddings, isolates) are not.
-bool IsDirectCharacter(char32_t cp) {
-    if (cp < 0x0590)
-        return true;
-    return (cp >= 0x1E00 && cp <= 0x1FFF) || (cp >= 0x2000 && cp <= 0x200A) ||
-           (cp >= 0x2010 && cp <= 0x2027) || (cp >= 0x2030 && cp <= 0x205F) ||
-           (cp >= 0x2070 && cp <= 0x2BFF) || (cp >= 0x3000 && cp <= 0x9FFF) ||
-           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || cp == kReplacementCharacter;
-}
-
 // The direct path, today's text output: one character-map glyph per
 // character with its hinted advance, no itemising. Taken when every
 // character is a direct one and in the face (or there is no other face to
@@ -242,7 +289,11 @@ bool TryDirect(const ShapeRequest& request, std::string_view utf8, long long sto
         const auto cluster = static_cast<unsigned>(pos);
         const char32_t cp = DecodeUtf8(utf8, pos);
         const unsigned glyph = face.GlyphIndex(cp);
-        if (!IsDirectCharacter(cp) || (glyph == 0 && request.linked != nullptr && !IsControl(cp))) {
+        // Interface text looks elsewhere for what its face lacks, and for a
+        // colour face for emoji.
+        if (!IsDirectCharacter(cp) ||
+            (request.linked != nullptr &&
+             ((glyph == 0 && !IsControl(cp)) || IsEmojiPresentation(cp)))) {
             if (out != nullptr)
                 out->resize(kept);
             return false;
@@ -356,8 +407,10 @@ void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long sto
         if (runs.empty() || runs.back().face != item.face)
             runs.push_back({item.face, {}});
         // A run the face has no glyph for draws its missing-glyph shapes.
-        if (NeedsShaping(item.script) && HasAny(*item.face, text, item.start, item.end))
-            AppendShaped(request, item, text, offsets, runs.back().glyphs);
+        const bool complex = !IsDirectScript(item.script);
+        if ((complex || HoldsSequence(item, text)) &&
+            HasAny(*item.face, text, item.start, item.end))
+            AppendShaped(request, item, text, offsets, !complex, runs.back().glyphs);
         else
             AppendUnshaped(request, item, text, offsets, runs.back().glyphs);
     }

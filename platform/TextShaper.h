@@ -4,7 +4,10 @@
 // Runs in scripts that need shaping go through HarfBuzz with the script's
 // default features; the others keep the character map's glyphs and the
 // hinted advances, with no kerning and no ligatures, as the platform's plain
-// text output draws them.
+// text output draws them, unless they hold a sequence (a combining mark, a
+// variation selector, a joiner, an emoji sequence, Hangul jamo) or an
+// ignorable character: then HarfBuzz shapes them too, kerning and ligatures
+// off. Ignorable characters draw nothing and take no room on every path.
 #pragma once
 
 #include <memory>
@@ -29,9 +32,14 @@ struct GlyphRun {
     std::vector<ShapedGlyph> glyphs;
 };
 
-// The face that stands in for a character the line's own face lacks; null
-// for none (the own face's missing-glyph shape is drawn).
-using LinkedFace = std::shared_ptr<OpenFace> (*)(char32_t);
+// The face that stands in for a cluster of characters (a base and its marks,
+// an emoji sequence) the line's own face lacks, a colour face when `colour`
+// asks for one; null for none (the own face's missing-glyph shape is drawn).
+using LinkedFace = std::shared_ptr<OpenFace> (*)(std::u32string_view cluster, bool colour);
+
+// How many faces a line of interface text looks for at most; the rest of its
+// missing characters draw as its own face's missing-glyph shape.
+inline constexpr int kFallbackLookupsPerLine = 8;
 
 struct ShapeRequest {
     std::shared_ptr<OpenFace> face;

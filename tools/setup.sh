@@ -14,7 +14,7 @@ packages=(
     desktop-file-utils xdg-utils libglib2.0-bin shared-mime-info librsvg2-bin
     fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf fonts-ipafont-gothic
     fonts-freefont-otf qt6-wayland weston dpkg-dev lintian appstream
-    fonts-noto-core fonts-noto-color-emoji fonts-gargi
+    fonts-noto-core fonts-noto-color-emoji fonts-gargi fonts-nanum libharfbuzz-bin
 )
 
 missing=()

@@ -48,7 +48,8 @@ std::vector<std::string> GlyphNames(const std::string& path, const std::string& 
         for (const platform::ShapedGlyph& g : run.glyphs) {
             char name[64] = "";
             FT_Get_Glyph_Name(named, g.glyph, name, sizeof name);
-            names.emplace_back(name);
+            // Named as hb-shape names a glyph the file gives no name.
+            names.emplace_back(name[0] != 0 ? std::string(name) : "gid" + std::to_string(g.glyph));
             if (glyphs != nullptr)
                 glyphs->push_back(g);
         }
@@ -141,17 +142,19 @@ TEST(ScriptsTest, UnshapedScriptsKeepTheCharacterMapLayout) {
     if (std::filesystem::exists(kFonts + "noto/NotoSans-Regular.ttf"))
         files.push_back(kFonts + "noto/NotoSans-Regular.ttf");
     ASSERT_GE(files.size(), 20u) << "run tools/setup.sh";
-    const char* texts[] = {
-        "Copyright (C) 1998 Marlith products",
-        "fi ffl AV To Wa \xC3\xA9t\xC3\xA9 na\xC3\xAFve",       // ligature and kerning pairs
-        "e\xCC\x81 a\xCC\x8A",                                  // combining marks after Latin
-        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",             // Αθήνα
-        "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 (1)", // Москва (1)
-        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA \xE3\x82\xAB\xE3\x83\x8A",
-        "\xEA\xB0\x80 \xE2\x80\x94 \xC2\xAB\xE2\x80\xA6\xC2\xBB", // 가 — «…»
-        // A word joiner: the line is itemised, and still laid out unshaped.
-        "fi ffl Wa\xE2\x81\xA0To \xCE\xB8\xD0\x96 \xE6\x97\xA5",
-    };
+    const char*
+        texts[] =
+            {
+                "Copyright (C) 1998 Marlith products",
+                "fi ffl AV To Wa \xC3\xA9t\xC3\xA9 na\xC3\xAFve", // ligature and kerning pairs
+                "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",       // Αθήνα
+                "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 (1)", // Москва (1)
+                "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA "
+                "\xE3\x82\xAB\xE3\x83\x8A",
+                "\xEA\xB0\x80 \xE2\x80\x94 \xC2\xAB\xE2\x80\xA6\xC2\xBB", // 가 — «…»
+                "\xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3\xE1\x83\x9A\xE1\x83"
+                "\x98", // ქართული
+            };
     for (const std::string& file : files) {
         AddFontResourceA(file.c_str(), "Scripts Identity");
         auto face = OpenFace::Get(file, 0);
@@ -190,6 +193,61 @@ TEST(ScriptsTest, UnshapedScriptsKeepTheCharacterMapLayout) {
             }
         }
         RemoveFontResourceA(file.c_str());
+    }
+}
+
+// Sequences in the scripts drawn unshaped (marks, jamo, emoji, ignorable
+// characters) are shaped as hb-shape shapes them with kerning and ligatures
+// off: the glyphs of the fonts' own substitutions.
+TEST(ScriptsTest, SequencesInUnshapedScriptsTakeTheFontsSubstitutions) {
+    struct Case {
+        const char* label;
+        const char* font;
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a with dot below and circumflex, composed",
+         "noto/NotoSans-Regular.ttf",
+         "a\xCC\xA3\xCC\x82",
+         {"uni1EAD"}},
+        {"decomposed Greek",
+         "noto/NotoSans-Regular.ttf",
+         "\xCE\xB1\xCC\x81\xCE\xB9\xCC\x88",
+         {"alphatonos", "iotadieresis"}},
+        {"conjoining jamo as one syllable",
+         "nanum/NanumGothic.ttf",
+         "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8",
+         {"gid1087"}},
+        {"family joined by zero width joiners",
+         "noto/NotoColorEmoji.ttf",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+         "\xE2\x80\x8D\xF0\x9F\x91\xA6",
+         {"gid2105"}},
+        {"two flags",
+         "noto/NotoColorEmoji.ttf",
+         "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5",
+         {"gid1600", "gid1639"}},
+        {"skin tone and keycap",
+         "noto/NotoColorEmoji.ttf",
+         "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+         "1\xEF\xB8\x8F\xE2\x83\xA3",
+         {"gid2051", "gid1471"}},
+        {"no ligature, no kerning, a word joiner and a selector hidden",
+         "noto/NotoSans-Regular.ttf",
+         "fi Wa\xE2\x81\xA0To\xEF\xB8\x8F",
+         {"f", "i", "space", "W", "a", "space", "T", "o", "space"}},
+        {"isolates hidden",
+         "dejavu/DejaVuSans.ttf",
+         "A\xE2\x81\xA7"
+         "B\xE2\x81\xA9"
+         "C",
+         {"A", "space", "B", "space", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = kFonts + c.font;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path << ": run tools/setup.sh";
+        EXPECT_EQ(GlyphNames(path, c.text, 48), c.names);
     }
 }
 
