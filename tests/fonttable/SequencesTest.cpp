@@ -1,0 +1,160 @@
+// Characters that draw nothing, and the fallback of interface text held to
+// a few lookups per line, with fixture fonts in a font world where
+// fontconfig has no face at all.
+#include "FontFixtures.h"
+
+#include "platform/CharacterClasses.h"
+#include "platform/FontFace.h"
+#include "platform/FontMatch.h"
+#include "platform/FontTable.h"
+#include "platform/TextShaper.h"
+#include "platform/Utf8.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::FontFace;
+using platform::FontRequest;
+
+std::string Utf8(std::u32string_view text) {
+    std::string out;
+    for (const char32_t cp : text) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+class SequencesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // A font that maps the ignorable characters to visible boxes, as some
+        // files do: they must still draw nothing.
+        auto desc = fixtures::BasicFont("Sequences Boxes");
+        for (const char32_t cp : kIgnorable)
+            desc.advances[cp] = 500;
+        s_path = fixtures::WriteFont("sequences-boxes.ttf", desc);
+        AddFontResourceA(s_path.c_str(), "Sequences Boxes");
+    }
+    static void TearDownTestSuite() { RemoveFontResourceA(s_path.c_str()); }
+
+    // The font as a sample line (its own file) or as interface text (no file:
+    // it completes what it lacks from other faces).
+    static std::shared_ptr<const FontFace> Font(bool interface) {
+        FontRequest request;
+        request.faceName = "Sequences Boxes";
+        request.pixelHeight = 20;
+        request.file = interface ? std::string() : s_path;
+        return FontFace::Create(request);
+    }
+
+    static QImage Drawn(const FontFace& font, const std::string& text) {
+        QImage image = fixtures::WhiteImage(200, 40);
+        QPainter painter(&image);
+        font.Draw(painter, 5, 5, text, Qt::black);
+        return image;
+    }
+
+    static constexpr char32_t kIgnorable[] = {0x00AD, 0x200B, 0x2060, 0xFEFF, 0x2067, 0xFE0F};
+    static inline std::string s_path;
+};
+
+TEST_F(SequencesTest, IgnorableCharactersDrawNothingAndTakeNoRoomOnEveryPath) {
+    // Plain letters; after a letter of a script the font lacks (a run laid
+    // out unshaped, as missing-glyph shapes); after a combining mark (a run
+    // shaped).
+    const std::string contexts[] = {"", "\xD7\x90 ", "A\xCC\x81 "};
+    for (const bool interface : {false, true}) {
+        const auto font = Font(interface);
+        for (const std::string& context : contexts) {
+            const std::string plain = context + "AB";
+            for (const char32_t cp : kIgnorable) {
+                SCOPED_TRACE(std::to_string(cp) + " after \"" + context + "\"" +
+                             (interface ? " as interface text" : ""));
+                const std::string text = context + "A" + Utf8(std::u32string(1, cp)) + "B";
+                EXPECT_EQ(font->Measure(text).cx, font->Measure(plain).cx);
+                EXPECT_EQ(Drawn(*font, text), Drawn(*font, plain));
+            }
+        }
+    }
+}
+
+TEST_F(SequencesTest, FallbackLooksForAFaceOnceForARunOfMissingCharacters) {
+    const auto font = Font(true);
+    // 15,000 distinct private-use characters no face has.
+    std::u32string missing;
+    for (char32_t cp = 0xF0000; missing.size() < 15000; ++cp)
+        missing += cp;
+    const std::size_t before = platform::CharacterMatchCount();
+    const int width = font->Measure(Utf8(missing)).cx;
+    EXPECT_LE(platform::CharacterMatchCount() - before, 1u) << "one lookup for the run";
+    EXPECT_EQ(width, 15000 * 14) << "every one the font's missing-glyph shape";
+
+    // Runs apart from each other: no more than the line's ceiling, the rest
+    // of the line still measured (and drawn) as missing-glyph shapes.
+    std::u32string runs;
+    for (char32_t cp = 0xE000; cp < 0xE000 + 500; ++cp) {
+        runs += U'A';
+        runs += cp;
+    }
+    const std::size_t between = platform::CharacterMatchCount();
+    EXPECT_EQ(font->Measure(Utf8(runs)).cx, 500 * (10 + 14));
+    EXPECT_LE(platform::CharacterMatchCount() - between,
+              static_cast<std::size_t>(platform::kFallbackLookupsPerLine));
+    const QImage first = Drawn(*font, Utf8(runs));
+    const std::size_t drawn = platform::CharacterMatchCount();
+    EXPECT_EQ(Drawn(*font, Utf8(runs)), first);
+    EXPECT_EQ(platform::CharacterMatchCount(), drawn) << "the answers are remembered";
+
+    // A sample line never looks elsewhere.
+    const std::size_t sample = platform::CharacterMatchCount();
+    Font(false)->Measure(Utf8(missing.substr(0, 100)));
+    EXPECT_EQ(platform::CharacterMatchCount(), sample);
+}
+
+TEST(CharacterClassesTest, OneListDecidesTheDirectPath) {
+    struct Case {
+        char32_t cp;
+        bool direct;
+    } cases[] = {
+        {U'a', true},     {0x00E9, true},   {0x00AD, false}, // soft hyphen: ignorable
+        {0x0301, false},  {0x0416, true},   {0x05D0, false}, // mark, Cyrillic, Hebrew
+        {0x10D0, true},   {0x1100, false},  {0xAC00, true},  // Georgian, jamo, syllable
+        {0x3099, false},  {0x3042, true},   {0x65E5, true},  // kana mark, kana, Han
+        {0x200D, false},  {0x2067, false},  {0xFE0F, false}, // joiner, isolate, selector
+        {0x1F600, true},  {0x1F1EB, false}, {0x1F3FD, false}, // emoji, indicator, modifier
+        {0x0627, false},  {0x0915, false},  {0xE0100, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::IsDirectCharacter(c.cp), c.direct) << std::hex << unsigned(c.cp);
+    // No character takes the direct path in a script that is shaped, and
+    // none that is part of a sequence or ignorable.
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    for (char32_t cp = 0; cp < 0x30000; ++cp) {
+        if (!platform::IsDirectCharacter(cp))
+            continue;
+        ASSERT_TRUE(platform::IsDirectScript(hb_unicode_script(unicode, cp))) << std::hex << unsigned(cp);
+        ASSERT_FALSE(platform::IsSequencePart(cp) || platform::IsDefaultIgnorable(cp))
+            << std::hex << unsigned(cp);
+    }
+}
+
+} // namespace
