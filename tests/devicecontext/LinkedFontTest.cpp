@@ -1,6 +1,7 @@
 // Interface text completes the characters its face lacks from a face that
 // fontconfig finds, shaped as that face shapes them, in the line of its own
-// face; a sample line keeps its own file's missing-glyph shapes.
+// face; a sample line keeps its own file's missing-glyph shapes. A mark goes
+// to the face its base goes to, and an emoji to a colour face.
 #include "framework/CDC.h"
 
 #include "platform/FontFace.h"
@@ -12,9 +13,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,64 @@ TEST(LinkedFontTest, InformationLineCompletesADevanagariNameFromAnotherFace) {
     painter.end();
     EXPECT_NE(image, boxes);
     RemoveFontResourceA(face.FilePath().c_str());
+}
+
+class LinkedClusterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_image.fill(Qt::white);
+        m_dc = std::make_unique<CDC>(&m_painter);
+        m_info.CreatePointFont(90, kInfoFace, m_dc.get());
+        m_old = m_dc->SelectObject(&m_info);
+    }
+    void TearDown() override {
+        m_dc->SelectObject(m_old);
+        m_painter.end();
+    }
+    const platform::FontFace& Face() { return *m_info.GetFace(); }
+
+    QImage m_image{400, 40, QImage::Format_ARGB32_Premultiplied};
+    QPainter m_painter{&m_image};
+    std::unique_ptr<CDC> m_dc;
+    CFont m_info;
+    CFont* m_old = nullptr;
+};
+
+TEST_F(LinkedClusterTest, AMarkTheFaceLacksTakesTheFallbackWithItsBase) {
+    const auto own = platform::OpenFace::Get(Face().FilePath(), 0);
+    ASSERT_TRUE(own);
+    if (own->GlyphIndex(U'\u0323') != 0)
+        GTEST_SKIP() << Face().FilePath() << " has the combining dot below itself";
+    const auto linked = platform::MatchFontForCharacters(U"e\u0323\u0302", false);
+    ASSERT_TRUE(linked) << "no installed face with the marks: run tools/setup.sh";
+    const int px = Face().PixelHeight();
+    // "Việt" written decomposed: the e and its marks shaped in one face,
+    // fontconfig's, or one an earlier line of this process found that has
+    // them too (the Devanagari face of the test above).
+    const std::string cluster = "e\xCC\xA3\xCC\x82";
+    const long long around =
+        Width(Face().FilePath(), 0, px, "Vi") + Width(Face().FilePath(), 0, px, "t");
+    std::vector<long long> expected = {around + Width(linked->path, linked->index, px, cluster)};
+    if (const auto held = platform::MatchFontForCharacter(U'\u0917'))
+        expected.push_back(around + Width(held->path, held->index, px, cluster));
+    EXPECT_THAT(expected, testing::Contains(m_dc->GetTextExtent("Vi" + cluster + "t").cx));
+}
+
+TEST_F(LinkedClusterTest, EmojiTakeAColourFace) {
+    ASSERT_TRUE(platform::MatchFontForCharacters(U"\U0001F600", true))
+        << "no colour emoji face: run tools/setup.sh";
+    // A heart asked for as emoji, a face and a flag.
+    m_dc->TextOut(2, 2,
+                  "Love \xE2\x9D\xA4\xEF\xB8\x8F \xF0\x9F\x98\x80 "
+                  "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7");
+    int coloured = 0;
+    for (int y = 0; y < m_image.height(); ++y) {
+        for (int x = 0; x < m_image.width(); ++x) {
+            const QColor c = m_image.pixelColor(x, y);
+            coloured += c.hsvSaturation() > 100 && c.value() > 100;
+        }
+    }
+    EXPECT_GT(coloured, 3 * 20) << "three emoji in colour";
 }
 
 } // namespace
