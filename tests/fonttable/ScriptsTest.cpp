@@ -142,19 +142,17 @@ TEST(ScriptsTest, UnshapedScriptsKeepTheCharacterMapLayout) {
     if (std::filesystem::exists(kFonts + "noto/NotoSans-Regular.ttf"))
         files.push_back(kFonts + "noto/NotoSans-Regular.ttf");
     ASSERT_GE(files.size(), 20u) << "run tools/setup.sh";
-    const char*
-        texts[] =
-            {
-                "Copyright (C) 1998 Marlith products",
-                "fi ffl AV To Wa \xC3\xA9t\xC3\xA9 na\xC3\xAFve", // ligature and kerning pairs
-                "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",       // Αθήνα
-                "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 (1)", // Москва (1)
-                "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA "
-                "\xE3\x82\xAB\xE3\x83\x8A",
-                "\xEA\xB0\x80 \xE2\x80\x94 \xC2\xAB\xE2\x80\xA6\xC2\xBB", // 가 — «…»
-                "\xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3\xE1\x83\x9A\xE1\x83"
-                "\x98", // ქართული
-            };
+    const char* texts[] = {
+        "Copyright (C) 1998 Marlith products",
+        "fi ffl AV To Wa \xC3\xA9t\xC3\xA9 na\xC3\xAFve",       // ligature and kerning pairs
+        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1",             // Αθήνα
+        "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 (1)", // Москва (1)
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA "
+        "\xE3\x82\xAB\xE3\x83\x8A",
+        "\xEA\xB0\x80 \xE2\x80\x94 \xC2\xAB\xE2\x80\xA6\xC2\xBB", // 가 — «…»
+        "\xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3\xE1\x83\x9A\xE1\x83"
+        "\x98", // ქართული
+    };
     for (const std::string& file : files) {
         AddFontResourceA(file.c_str(), "Scripts Identity");
         auto face = OpenFace::Get(file, 0);

@@ -1,6 +1,6 @@
-// Characters that draw nothing, and the fallback of interface text held to
-// a few lookups per line, with fixture fonts in a font world where
-// fontconfig has no face at all.
+// Characters that draw nothing, variation sequences, and the fallback of
+// interface text held to a few lookups per line, with fixture fonts in a
+// font world where fontconfig has no face at all.
 #include "FontFixtures.h"
 
 #include "platform/CharacterClasses.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -130,18 +131,80 @@ TEST_F(SequencesTest, FallbackLooksForAFaceOnceForARunOfMissingCharacters) {
     EXPECT_EQ(platform::CharacterMatchCount(), sample);
 }
 
+// The fixture's font with a variation sequence in its character map
+// (format 14): "A" followed by U+E0100 is the glyph of "W".
+std::string WriteVariationFont() {
+    auto tables = sfnt::ReadTables(glyphfont::MakeGlyphFont(fixtures::BasicFont("Variations")));
+    if (!tables)
+        return {};
+    for (sfnt::Table& t : *tables) {
+        if (t.tag != "cmap")
+            continue;
+        const sfnt::Bytes format4(t.bytes.begin() + 12, t.bytes.end());
+        sfnt::Bytes cmap;
+        sfnt::Put16(cmap, 0);
+        sfnt::Put16(cmap, 2);
+        sfnt::Put16(cmap, 0); // Unicode variation sequences
+        sfnt::Put16(cmap, 5);
+        sfnt::Put32(cmap, 20 + static_cast<std::uint32_t>(format4.size()));
+        sfnt::Put16(cmap, 3); // Windows Unicode
+        sfnt::Put16(cmap, 1);
+        sfnt::Put32(cmap, 20);
+        cmap.insert(cmap.end(), format4.begin(), format4.end());
+        sfnt::Put16(cmap, 14);
+        sfnt::Put32(cmap, 30); // length
+        sfnt::Put32(cmap, 1);  // one selector
+        cmap.insert(cmap.end(), {0x0E, 0x01, 0x00});
+        sfnt::Put32(cmap, 0);  // no default sequences
+        sfnt::Put32(cmap, 21); // the others at 21
+        sfnt::Put32(cmap, 1);
+        cmap.insert(cmap.end(), {0x00, 0x00, 0x41});
+        sfnt::Put16(cmap, 4); // glyphs: space, A, B, W
+        t.bytes = cmap;
+    }
+    const auto path = TestRoot() / "fonts" / "variations.ttf";
+    std::filesystem::create_directories(path.parent_path());
+    sfnt::WriteFile(path, sfnt::BuildSfnt(*tables));
+    return path.string();
+}
+
+TEST(VariationSequenceTest, ASelectorTakesTheGlyphTheCharacterMapGivesIt) {
+    const std::string path = WriteVariationFont();
+    ASSERT_FALSE(path.empty());
+    AddFontResourceA(path.c_str(), "Variations");
+    FontRequest request;
+    request.faceName = "Variations";
+    request.pixelHeight = 20;
+    request.file = path;
+    const auto font = FontFace::Create(request);
+    const std::string sequence = "A\xF3\xA0\x84\x80"; // A, U+E0100
+    EXPECT_EQ(font->Measure(sequence).cx, 20) << "the glyph of W, not A and a box";
+    QImage asked = fixtures::WhiteImage();
+    QImage w = fixtures::WhiteImage();
+    {
+        QPainter painter(&asked);
+        font->Draw(painter, 5, 5, sequence, Qt::black);
+        QPainter other(&w);
+        font->Draw(other, 5, 5, "W", Qt::black);
+    }
+    EXPECT_EQ(asked, w);
+    // Without a sequence for it, the selector is dropped: "B" stays "B".
+    EXPECT_EQ(font->Measure("B\xF3\xA0\x84\x80").cx, 10);
+    RemoveFontResourceA(path.c_str());
+}
+
 TEST(CharacterClassesTest, OneListDecidesTheDirectPath) {
     struct Case {
         char32_t cp;
         bool direct;
     } cases[] = {
-        {U'a', true},     {0x00E9, true},   {0x00AD, false}, // soft hyphen: ignorable
-        {0x0301, false},  {0x0416, true},   {0x05D0, false}, // mark, Cyrillic, Hebrew
-        {0x10D0, true},   {0x1100, false},  {0xAC00, true},  // Georgian, jamo, syllable
-        {0x3099, false},  {0x3042, true},   {0x65E5, true},  // kana mark, kana, Han
-        {0x200D, false},  {0x2067, false},  {0xFE0F, false}, // joiner, isolate, selector
-        {0x1F600, true},  {0x1F1EB, false}, {0x1F3FD, false}, // emoji, indicator, modifier
-        {0x0627, false},  {0x0915, false},  {0xE0100, false},
+        {U'a', true},    {0x00E9, true},   {0x00AD, false},  // soft hyphen: ignorable
+        {0x0301, false}, {0x0416, true},   {0x05D0, false},  // mark, Cyrillic, Hebrew
+        {0x10D0, true},  {0x1100, false},  {0xAC00, true},   // Georgian, jamo, syllable
+        {0x3099, false}, {0x3042, true},   {0x65E5, true},   // kana mark, kana, Han
+        {0x200D, false}, {0x2067, false},  {0xFE0F, false},  // joiner, isolate, selector
+        {0x1F600, true}, {0x1F1EB, false}, {0x1F3FD, false}, // emoji, indicator, modifier
+        {0x0627, false}, {0x0915, false},  {0xE0100, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::IsDirectCharacter(c.cp), c.direct) << std::hex << unsigned(c.cp);
@@ -151,7 +214,8 @@ TEST(CharacterClassesTest, OneListDecidesTheDirectPath) {
     for (char32_t cp = 0; cp < 0x30000; ++cp) {
         if (!platform::IsDirectCharacter(cp))
             continue;
-        ASSERT_TRUE(platform::IsDirectScript(hb_unicode_script(unicode, cp))) << std::hex << unsigned(cp);
+        ASSERT_TRUE(platform::IsDirectScript(hb_unicode_script(unicode, cp)))
+            << std::hex << unsigned(cp);
         ASSERT_FALSE(platform::IsSequencePart(cp) || platform::IsDefaultIgnorable(cp))
             << std::hex << unsigned(cp);
     }
