@@ -274,6 +274,22 @@ drag_over_and_drop() { # x y w h source-output
     xdotool mouseup 1
 }
 
+# Starts the program with ARGS, waits for its view to be drawn and settle,
+# grabs the region X Y W H of window coordinates (Y counted from the view's
+# top) into FILE, and ends the program by File > Exit.
+grab_run() { # file x y w h args...
+    local file=$1 x=$2 y=$3 w=$4 h=$5
+    shift 5
+    start_qolt "$@"
+    local win top
+    win=$(wait_window Qolt) || fail "no window called Qolt"
+    top=$(wait_view_top_not "$win" 2 "") || fail "no view below the bar"
+    grab_view_settled "$win" "$ROOT/settled.png" "$top"
+    "$GRAB" "$file" "$win" "$x" $((top + y)) "$w" "$h" || fail "no grab of the view"
+    menu_exit "$win"
+    wait_exit
+}
+
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
 }

@@ -17,14 +17,7 @@ start_x
 sample_ink() { # font text
     mkdir -p "$(dirname "$PROFILE")"
     printf '[Settings]\nFontSize=360\nPreferences=16\nText=%s\n[Window]\nPosX=0\nPosY=0\nSizeX=700\nSizeY=400\n' "$2" >"$PROFILE"
-    start_qolt "$1"
-    local w top
-    w=$(wait_window Qolt) || fail "no window for $1"
-    top=$(wait_view_top_not "$w" 2 "") || fail "no view below the bar"
-    grab_view_settled "$w" "$ROOT/sample.png" "$top"
-    "$GRAB" "$ROOT/ink.ppm" "$w" 0 "$top" 640 100 || fail "no grab"
-    menu_exit "$w"
-    wait_exit
+    grab_run "$ROOT/ink.ppm" 0 0 640 100 "$1"
     tail -n +4 "$ROOT/ink.ppm" | od -An -v -tu1 -w3 |
         awk '{x = (NR - 1) % 640; y = int((NR - 1) / 640)
               if ($1 + $2 + $3 < 720) {if (l == "" || x < l) l = x; if (x > r) r = x; if (t == "") t = y; b = y}}

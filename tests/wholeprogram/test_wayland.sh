@@ -27,14 +27,8 @@ write_profile() {
 
 # Under X: the top of the view as the blocks are drawn there.
 write_profile
-start_qolt "${FONTS[@]}"
-W=$(wait_window Qolt) || fail "no window called Qolt under X"
-TOP=$(wait_view_top_not "$W" 2 "") || fail "no view under X"
-grab_view_settled "$W" "$ROOT/settled.png" "$TOP"
 # Inside the view's frame, whose margins the window's decoration may narrow.
-"$GRAB" "$ROOT/view-x.png" "$W" 4 "$TOP" 400 90 || fail "no grab under X"
-menu_exit "$W"
-wait_exit
+grab_run "$ROOT/view-x.png" 4 0 400 90 "${FONTS[@]}"
 
 # A headless weston on a socket in the test's own runtime folder; its
 # screenshooter needs --debug.
