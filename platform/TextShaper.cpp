@@ -129,6 +129,9 @@ bool HasCluster(OpenFace& face, std::u32string_view cluster) {
     return true;
 }
 
+// How many characters of a cluster a lookup asks for at most.
+constexpr std::size_t kLongestLookup = 32;
+
 // The face of each character of interface text, cluster by cluster (a mark
 // goes where its base goes): its own face when that has the whole cluster
 // (and the cluster is no emoji), else a face found for it, preferring a
@@ -176,9 +179,12 @@ void ChooseLinkedFaces(const ShapeRequest& request, const std::vector<char32_t>&
                 (!runFace || HasCluster(*runFace, cluster))) {
                 face = runFace; // the run's one lookup serves it
             } else {
-                face = lookUp(cluster, emoji);
+                // A cluster of a hostile length is looked for by its start:
+                // the answers are remembered by the characters asked for.
+                const std::u32string_view asked = cluster.substr(0, kLongestLookup);
+                face = lookUp(asked, emoji);
                 if (!face && emoji && !ownHas)
-                    face = lookUp(cluster, false);
+                    face = lookUp(asked, false);
                 inRun = true;
                 runScript = script;
                 runColour = emoji;

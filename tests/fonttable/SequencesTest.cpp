@@ -125,6 +125,11 @@ TEST_F(SequencesTest, FallbackLooksForAFaceOnceForARunOfMissingCharacters) {
     EXPECT_EQ(Drawn(*font, Utf8(runs)), first);
     EXPECT_EQ(platform::CharacterMatchCount(), drawn) << "the answers are remembered";
 
+    // One base with 20,000 marks: one cluster, one lookup.
+    const std::size_t marks = platform::CharacterMatchCount();
+    font->Measure(Utf8(U"A" + std::u32string(20000, U'\u0301')));
+    EXPECT_LE(platform::CharacterMatchCount() - marks, 1u);
+
     // A sample line never looks elsewhere.
     const std::size_t sample = platform::CharacterMatchCount();
     Font(false)->Measure(Utf8(missing.substr(0, 100)));
