@@ -13,7 +13,9 @@ done
 start_x
 
 # The ink of the sample line that FONT draws TEXT with: "left right top
-# bottom" of the pixels that are not white in the view's first 100 rows.
+# bottom" of the pixels that are not white in the view's first 100 rows;
+# nothing when there is none (or the run failed: its message is lost in the
+# substitution, so callers check).
 sample_ink() { # font text
     mkdir -p "$(dirname "$PROFILE")"
     printf '[Settings]\nFontSize=360\nPreferences=16\nText=%s\n[Window]\nPosX=0\nPosY=0\nSizeX=700\nSizeY=400\n' "$2" >"$PROFILE"
@@ -55,8 +57,10 @@ echo "emoji sequences: $WIDTH px of ink, hb-shape's advance $WANT"
 while IFS=' ' read -r font with without; do
     with=$(printf "$with")
     read -r L R _ _ <<<"$(sample_ink "$F/$font" "$without")"
+    [ -n "${L:-}" ] || fail "$font: nothing drawn for \"$without\""
     PLAIN=$((R - L + 1))
     read -r L R _ _ <<<"$(sample_ink "$F/$font" "$with")"
+    [ -n "${L:-}" ] || fail "$font: nothing drawn for \"$with\""
     echo "$font: $((R - L + 1)) px with the invisible character, $PLAIN without"
     within $((R - L + 1)) "$PLAIN" 3 0 || fail "$font: \"$with\" is $((R - L + 1)) pixels wide, without the invisible character $PLAIN"
 done <<'CASES'
