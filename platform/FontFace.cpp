@@ -132,12 +132,14 @@ void FontFace::Resolve() const {
     // A file of the table that FreeType cannot read counts as never added, as
     // a file the system refuses to add: the next one of its family, or
     // fontconfig's matching, draws instead.
+    // Interface text (a font for no file) never draws a file of the table: a
+    // file whose family is the interface face's name must not take over the
+    // program's own lines.
     std::shared_ptr<OpenFace> face;
-    std::string path =
-        m_request.file.empty() ? FindTableFont(m_request.faceName, {}) : m_request.file;
+    std::string path = m_request.file;
     if (!path.empty())
         face = OpenFace::Get(path, 0);
-    if (!face && !m_request.file.empty()) {
+    if (!face && !m_linked) {
         std::string earliest = FindTableFont(m_request.faceName, {});
         if (earliest != path) {
             path = std::move(earliest);

@@ -1,0 +1,352 @@
+#include "DrawingFonts.h"
+
+#include "GlyphFont.h"
+
+#include <QString>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace drawingfonts {
+namespace {
+
+using sfnt::Bytes;
+using sfnt::Put16;
+using sfnt::Put32;
+
+void Append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// One PNG chunk: length, type, data and the CRC over type and data.
+void PutChunk(Bytes& png, const char* type, const Bytes& data) {
+    Put32(png, static_cast<std::uint32_t>(data.size()));
+    Bytes body(type, type + 4);
+    Append(body, data);
+    Append(png, body);
+    Put32(png, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    Put32(ihdr, width);
+    Put32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, deflate, no interlace
+    PutChunk(png, "IHDR", ihdr);
+    return png;
+}
+
+// `rows` rows of `width` zero pixels (each row its filter byte first),
+// compressed as one zlib stream, made row by row.
+Bytes CompressedBlankRows(std::uint32_t width, std::uint32_t rows) {
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("deflateInit");
+    Bytes row(std::size_t(width) * 4 + 1, 0);
+    Bytes out;
+    Bytes chunk(1 << 16);
+    for (std::uint32_t r = 0; r <= rows; ++r) {
+        const bool last = r == rows;
+        z.next_in = last ? nullptr : row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        int status = Z_OK;
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = static_cast<uInt>(chunk.size());
+            status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            out.insert(out.end(), chunk.begin(), chunk.end() - z.avail_out);
+        } while (z.avail_out == 0 || (last && status != Z_STREAM_END));
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+std::uint16_t GlyphCount(const std::vector<sfnt::Table>& tables) {
+    for (const auto& t : tables) {
+        if (t.tag == "maxp" && t.bytes.size() >= 6)
+            return static_cast<std::uint16_t>(t.bytes[4] << 8 | t.bytes[5]);
+    }
+    return 0;
+}
+
+Bytes WithTables(const Bytes& font, std::vector<sfnt::Table> more) {
+    auto tables = sfnt::ReadTables(font);
+    if (!tables)
+        throw std::runtime_error("not an sfnt font");
+    for (auto& t : more) {
+        std::erase_if(*tables, [&](const sfnt::Table& have) { return have.tag == t.tag; });
+        tables->push_back(std::move(t));
+    }
+    std::sort(tables->begin(), tables->end(),
+              [](const sfnt::Table& a, const sfnt::Table& b) { return a.tag < b.tag; });
+    return sfnt::BuildSfnt(*tables);
+}
+
+std::uint16_t GlyphCount(const Bytes& font) {
+    auto tables = sfnt::ReadTables(font);
+    return tables ? GlyphCount(*tables) : 0;
+}
+
+// Words of each script, cycled through by MixedText.
+const char32_t* const kWords[] = {U"Quartz",
+                                  U"\u0643\u062A\u0627\u0628",
+                                  U"\u05E9\u05DC\u05D5\u05DD",
+                                  U"\u0928\u092E\u0938\u094D\u0924\u0947",
+                                  U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35",
+                                  U"\u6F22\u5B57",
+                                  U"glyph",
+                                  U"\u0633\u0644\u0627\u0645"};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The glyph of a printable ASCII character in a font of PrintableAscii's.
+std::uint16_t GlyphOf(char c) {
+    return static_cast<std::uint16_t>(c - 0x20 + 1);
+}
+
+} // namespace
+
+Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
+    Bytes png = PngHeader(width, height);
+    PutChunk(png, "IDAT", CompressedBlankRows(std::min<std::uint32_t>(width, 64), 4));
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+Bytes BlankPng(std::uint32_t width, std::uint32_t height) {
+    Bytes png = PngHeader(width, height);
+    PutChunk(png, "IDAT", CompressedBlankRows(width, height));
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+Bytes WithSbix(const Bytes& font, const std::vector<std::uint16_t>& ppems, const Bytes& png,
+               std::uint16_t firstGlyph, std::uint16_t count) {
+    const std::uint16_t glyphs = GlyphCount(font);
+    firstGlyph = std::min(firstGlyph, glyphs);
+    count = static_cast<std::uint16_t>(std::min<unsigned>(count, glyphs - firstGlyph));
+    // The strikes' headers first, then the images, which every strike
+    // points at: the file holds each image once.
+    const std::uint32_t strikeSize = 4 + 4 * (std::uint32_t{glyphs} + 1);
+    const std::uint32_t header = 8 + 4 * static_cast<std::uint32_t>(ppems.size());
+    const std::uint32_t data = header + strikeSize * static_cast<std::uint32_t>(ppems.size());
+    const std::uint32_t record = 8 + static_cast<std::uint32_t>(png.size()); // origin, type, image
+    Bytes sbix;
+    Put16(sbix, 1);
+    Put16(sbix, 1); // draw outlines too
+    Put32(sbix, static_cast<std::uint32_t>(ppems.size()));
+    for (std::size_t i = 0; i < ppems.size(); ++i)
+        Put32(sbix, header + strikeSize * static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < ppems.size(); ++i) {
+        const std::uint32_t start = header + strikeSize * static_cast<std::uint32_t>(i);
+        Put16(sbix, ppems[i]);
+        Put16(sbix, 72);
+        // A glyph's image runs from its offset to the next glyph's.
+        for (std::uint32_t g = 0; g <= glyphs; ++g) {
+            const std::uint32_t before =
+                std::clamp<std::uint32_t>(g, firstGlyph, firstGlyph + count);
+            Put32(sbix, data - start + (before - firstGlyph) * record);
+        }
+    }
+    for (std::uint16_t i = 0; i < count; ++i) {
+        Put16(sbix, 0);
+        Put16(sbix, 0);
+        sbix.insert(sbix.end(), {'p', 'n', 'g', ' '});
+        Append(sbix, png);
+    }
+    return WithTables(font, {{"sbix", sbix, 0}});
+}
+
+Bytes WithColorLayers(const Bytes& font, unsigned layers, std::uint16_t layerGlyph) {
+    const std::uint16_t glyphs = GlyphCount(font);
+    const unsigned base = glyphs > 0 ? glyphs - 1u : 0u;
+    Bytes colr;
+    Put16(colr, 0);
+    Put16(colr, static_cast<std::uint16_t>(base));
+    Put32(colr, 14);
+    Put32(colr, 14 + 6 * base);
+    Put16(colr, static_cast<std::uint16_t>(layers));
+    // Every base glyph uses the same run of layers.
+    for (unsigned g = 1; g <= base; ++g) {
+        Put16(colr, g);
+        Put16(colr, 0);
+        Put16(colr, static_cast<std::uint16_t>(layers));
+    }
+    for (unsigned i = 0; i < layers; ++i) {
+        Put16(colr, layerGlyph);
+        Put16(colr, 0);
+    }
+    Bytes cpal;
+    Put16(cpal, 0);
+    Put16(cpal, 1); // entries per palette
+    Put16(cpal, 1); // palettes
+    Put16(cpal, 1); // colour records
+    Put32(cpal, 14);
+    Put16(cpal, 0);
+    cpal.insert(cpal.end(), {0x20, 0x40, 0xC0, 0xFF}); // blue, green, red, alpha
+    return WithTables(font, {{"COLR", colr, 0}, {"CPAL", cpal, 0}});
+}
+
+Bytes WithSelfSubstitutions(const Bytes& font, unsigned lookups) {
+    const std::uint16_t glyphs = GlyphCount(font);
+    lookups = std::min(lookups, 0xFFFFu);
+    // Script list: DFLT, whose default language uses feature 0; HarfBuzz
+    // falls back to it for every script.
+    Bytes scripts;
+    Put16(scripts, 1);
+    scripts.insert(scripts.end(), {'D', 'F', 'L', 'T'});
+    Put16(scripts, 8);
+    Put16(scripts, 4); // default language system, right after
+    Put16(scripts, 0);
+    Put16(scripts, 0);      // lookup order
+    Put16(scripts, 0xFFFF); // no required feature
+    Put16(scripts, 1);
+    Put16(scripts, 0);
+    // Feature list: 'ccmp', which every shaper applies, with every lookup.
+    Bytes features;
+    Put16(features, 1);
+    features.insert(features.end(), {'c', 'c', 'm', 'p'});
+    Put16(features, 8);
+    Put16(features, 0);
+    Put16(features, lookups);
+    for (unsigned i = 0; i < lookups; ++i)
+        Put16(features, i);
+    // Lookup list: every entry points at one single substitution whose
+    // coverage is every glyph and whose delta is 0.
+    Bytes list;
+    Put16(list, lookups);
+    const std::uint32_t shared = 2 + 2 * lookups;
+    for (unsigned i = 0; i < lookups; ++i)
+        Put16(list, shared);
+    Put16(list, 1); // single substitution
+    Put16(list, 0);
+    Put16(list, 1);
+    Put16(list, 8);
+    Put16(list, 1); // format 1
+    Put16(list, 6);
+    Put16(list, 0);
+    Put16(list, 2); // coverage: one range
+    Put16(list, 1);
+    Put16(list, 0);
+    Put16(list, glyphs > 0 ? glyphs - 1u : 0u);
+    Put16(list, 0);
+    Bytes gsub;
+    Put32(gsub, 0x00010000);
+    Put16(gsub, 10);
+    Put16(gsub, static_cast<std::uint32_t>(10 + scripts.size()));
+    Put16(gsub, static_cast<std::uint32_t>(10 + scripts.size() + features.size()));
+    Append(gsub, scripts);
+    Append(gsub, features);
+    Append(gsub, list);
+    return WithTables(font, {{"GSUB", gsub, 0}});
+}
+
+Bytes WithNames(const Bytes& font, const std::string& family, const std::u16string& copyright) {
+    const std::u16string f =
+        QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())).toStdU16String();
+    return sfnt::ReplaceNameTable(font, sfnt::BuildNameTable({
+                                            sfnt::MsName(0, copyright),
+                                            sfnt::MsName(1, f),
+                                            sfnt::MsName(2, u"Regular"),
+                                            sfnt::MsName(4, f),
+                                            sfnt::MsName(5, u"Version 1.000"),
+                                        }));
+}
+
+Bytes ManyScriptsFont(const std::string& family) {
+    glyphfont::GlyphFontDesc desc;
+    desc.family = family;
+    desc.advances = glyphfont::PrintableAscii(500);
+    const std::pair<char32_t, char32_t> ranges[] = {{0x0621, 0x064A}, {0x05D0, 0x05EA},
+                                                    {0x0905, 0x094D}, {0x0E01, 0x0E3A},
+                                                    {0x5B57, 0x5B57}, {0x6F22, 0x6F22}};
+    for (const auto& [first, last] : ranges) {
+        for (char32_t c = first; c <= last; ++c)
+            desc.advances[c] = 600;
+    }
+    return glyphfont::MakeGlyphFont(desc);
+}
+
+std::string MixedText(std::size_t characters) {
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t w = 0; count < characters; ++w) {
+        for (const char32_t* c = kWords[w % std::size(kWords)]; *c != 0 && count < characters;
+             ++c, ++count)
+            AppendUtf8(out, *c);
+        if (count < characters) {
+            out += ' ';
+            ++count;
+        }
+    }
+    return out;
+}
+
+std::vector<DrawingCase> MakeDrawingCases(std::uint32_t bigPngSide) {
+    std::vector<DrawingCase> cases;
+    // Strikes at every em a sample is drawn at by default, on screens of one
+    // to three times the density.
+    std::vector<std::uint16_t> ppems;
+    for (std::uint16_t p = 8; p <= 96; ++p)
+        ppems.push_back(p);
+    glyphfont::GlyphFontDesc letters;
+    letters.family = "Qolt Claimed Strike";
+    letters.advances = glyphfont::PrintableAscii(500);
+    cases.push_back({"sbix-claims-32767.ttf",
+                     WithSbix(glyphfont::MakeGlyphFont(letters), ppems, PngClaiming(32767, 32767),
+                              GlyphOf('A'), 10),
+                     "ABCDEFGHIJ"});
+    letters.family = "Qolt Huge Strike";
+    cases.push_back({"sbix-real-" + std::to_string(bigPngSide) + ".ttf",
+                     WithSbix(glyphfont::MakeGlyphFont(letters), ppems,
+                              BlankPng(bigPngSide, bigPngSide), GlyphOf('A'), 1),
+                     "AAAAAAAAAA"});
+    // Characters of the private use area no face has, each once.
+    std::u16string privateUse;
+    for (char16_t c = 0xE000; privateUse.size() < 15000; ++c)
+        privateUse += c;
+    cases.push_back({"copyright-private-use.ttf",
+                     WithNames(ManyScriptsFont("Qolt Private Use"), "Qolt Private Use", privateUse),
+                     "ABCDEFGHIJ"});
+    std::u16string arabic;
+    for (std::size_t i = 0; arabic.size() < 29000; ++i)
+        arabic += (i % 6 == 5) ? u' ' : static_cast<char16_t>(0x0628 + i % 20);
+    cases.push_back(
+        {"interface-face-gsub.ttf",
+         WithNames(WithSelfSubstitutions(ManyScriptsFont("x"), 5000),
+                   "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
+                   "\xE3\x82\xAF",
+                   arabic),
+         "ABCDEFGHIJ"});
+    cases.push_back({"gsub-5000-lookups.ttf",
+                     WithSelfSubstitutions(ManyScriptsFont("Qolt Many Lookups"), 5000),
+                     MixedText(10000)});
+    glyphfont::GlyphFontDesc layered;
+    layered.family = "Qolt Many Layers";
+    layered.advances = glyphfont::PrintableAscii(500);
+    cases.push_back({"colr-65535-layers.ttf",
+                     WithColorLayers(glyphfont::MakeGlyphFont(layered), 65535, GlyphOf('A')),
+                     "ABCDEFGHIJ"});
+    return cases;
+}
+
+} // namespace drawingfonts
