@@ -4,6 +4,7 @@
 #include "Utf8.h"
 
 #include <fribidi.h>
+#include <hb-ot.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -57,6 +58,22 @@ bool JoinsPrevious(char32_t cp, hb_script_t script) {
            (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
 }
 
+// The shaping a line may cost, in lookups times characters shaped: a run
+// whose lookups would take the line past it keeps the character map's
+// glyphs. Real fonts of a few hundred lookups shape lines of thousands of
+// characters within it; a file of 5,000 lookups cannot hold a thread for
+// seconds.
+constexpr long long kShapingWork = 2'000'000;
+
+// What shaping `characters` characters with the face's lookups costs.
+long long ShapingWork(hb_font_t* font, std::size_t characters) {
+    hb_face_t* face = hb_font_get_face(font);
+    const long long lookups =
+        static_cast<long long>(hb_ot_layout_table_get_lookup_count(face, HB_OT_TAG_GSUB)) +
+        hb_ot_layout_table_get_lookup_count(face, HB_OT_TAG_GPOS);
+    return std::max(1LL, lookups) * static_cast<long long>(characters);
+}
+
 int RoundPixels(hb_position_t v) {
     return v >= 0 ? (v + 32) >> 6 : -((-v + 32) >> 6);
 }
@@ -92,10 +109,21 @@ void AppendUnshaped(const ShapeRequest& request, const Item& item,
 }
 
 // A run shaped by HarfBuzz, with the whole line as context so joining
-// continues across runs. A face it cannot shape with draws the unshaped run.
+// continues across runs, its cost taken from what is left of the line's
+// `work`. A face it cannot shape with, or a run that would cost more than is
+// left, draws the unshaped run.
 void AppendShaped(const ShapeRequest& request, const Item& item, const std::vector<char32_t>& text,
-                  const std::vector<unsigned>& offsets, std::vector<ShapedGlyph>& out) {
+                  const std::vector<unsigned>& offsets, long long& work,
+                  std::vector<ShapedGlyph>& out) {
     hb_font_t* font = item.face->Shaper(request.ppem);
+    if (font != nullptr) {
+        const long long cost = ShapingWork(font, item.end - item.start);
+        if (cost > work) {
+            AppendUnshaped(request, item, text, offsets, out);
+            return;
+        }
+        work -= cost;
+    }
     hb_buffer_t* buffer = font != nullptr ? hb_buffer_create() : nullptr;
     if (buffer == nullptr || !hb_buffer_allocation_successful(buffer)) {
         hb_buffer_destroy(buffer);
@@ -352,12 +380,13 @@ void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long sto
     }
     std::vector<Item> items = Itemise(request, text);
     ReorderRuns(items);
+    long long work = kShapingWork;
     for (const Item& item : items) {
         if (runs.empty() || runs.back().face != item.face)
             runs.push_back({item.face, {}});
         // A run the face has no glyph for draws its missing-glyph shapes.
         if (NeedsShaping(item.script) && HasAny(*item.face, text, item.start, item.end))
-            AppendShaped(request, item, text, offsets, runs.back().glyphs);
+            AppendShaped(request, item, text, offsets, work, runs.back().glyphs);
         else
             AppendUnshaped(request, item, text, offsets, runs.back().glyphs);
     }
