@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace drawingfonts {
@@ -39,13 +40,15 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-// `rows` rows of `width` zero pixels (each row its filter byte first),
-// compressed as one zlib stream, made row by row.
-Bytes CompressedBlankRows(std::uint32_t width, std::uint32_t rows) {
+// `rows` rows of `width` pixels of one RGBA colour (each row its filter byte
+// first), compressed as one zlib stream, made row by row.
+Bytes CompressedRows(std::uint32_t width, std::uint32_t rows, std::uint32_t rgba = 0) {
     z_stream z{};
     if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
         throw std::runtime_error("deflateInit");
     Bytes row(std::size_t(width) * 4 + 1, 0);
+    for (std::size_t i = 1; i < row.size(); ++i)
+        row[i] = static_cast<std::uint8_t>(rgba >> (24 - 8 * ((i - 1) % 4)));
     Bytes out;
     Bytes chunk(1 << 16);
     for (std::uint32_t r = 0; r <= rows; ++r) {
@@ -118,38 +121,43 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The glyph of a printable ASCII character in a font of PrintableAscii's.
-std::uint16_t GlyphOf(char c) {
-    return static_cast<std::uint16_t>(c - 0x20 + 1);
-}
-
 } // namespace
 
 Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
     Bytes png = PngHeader(width, height);
-    PutChunk(png, "IDAT", CompressedBlankRows(std::min<std::uint32_t>(width, 64), 4));
+    PutChunk(png, "IDAT", CompressedRows(std::min<std::uint32_t>(width, 64), 4));
     PutChunk(png, "IEND", {});
     return png;
 }
 
-Bytes BlankPng(std::uint32_t width, std::uint32_t height) {
+Bytes SolidPng(std::uint32_t width, std::uint32_t height, std::uint32_t rgba) {
     Bytes png = PngHeader(width, height);
-    PutChunk(png, "IDAT", CompressedBlankRows(width, height));
+    PutChunk(png, "IDAT", CompressedRows(width, height, rgba));
     PutChunk(png, "IEND", {});
     return png;
 }
 
-Bytes WithSbix(const Bytes& font, const std::vector<std::uint16_t>& ppems, const Bytes& png,
-               std::uint16_t firstGlyph, std::uint16_t count) {
+Bytes WithSbix(const Bytes& font, const std::vector<std::uint16_t>& ppems,
+               const std::map<std::uint16_t, Bytes>& images) {
     const std::uint16_t glyphs = GlyphCount(font);
-    firstGlyph = std::min(firstGlyph, glyphs);
-    count = static_cast<std::uint16_t>(std::min<unsigned>(count, glyphs - firstGlyph));
     // The strikes' headers first, then the images, which every strike
-    // points at: the file holds each image once.
+    // points at: the file holds each image once. A glyph's image runs from
+    // its offset to the next glyph's.
     const std::uint32_t strikeSize = 4 + 4 * (std::uint32_t{glyphs} + 1);
     const std::uint32_t header = 8 + 4 * static_cast<std::uint32_t>(ppems.size());
     const std::uint32_t data = header + strikeSize * static_cast<std::uint32_t>(ppems.size());
-    const std::uint32_t record = 8 + static_cast<std::uint32_t>(png.size()); // origin, type, image
+    Bytes records;
+    std::vector<std::uint32_t> at; // each glyph's record, from the start of the images
+    for (std::uint32_t g = 0; g <= glyphs; ++g) {
+        at.push_back(static_cast<std::uint32_t>(records.size()));
+        auto image = images.find(static_cast<std::uint16_t>(g));
+        if (g == glyphs || image == images.end())
+            continue;
+        Put16(records, 0);
+        Put16(records, 0);
+        records.insert(records.end(), {'p', 'n', 'g', ' '});
+        Append(records, image->second);
+    }
     Bytes sbix;
     Put16(sbix, 1);
     Put16(sbix, 1); // draw outlines too
@@ -160,19 +168,10 @@ Bytes WithSbix(const Bytes& font, const std::vector<std::uint16_t>& ppems, const
         const std::uint32_t start = header + strikeSize * static_cast<std::uint32_t>(i);
         Put16(sbix, ppems[i]);
         Put16(sbix, 72);
-        // A glyph's image runs from its offset to the next glyph's.
-        for (std::uint32_t g = 0; g <= glyphs; ++g) {
-            const std::uint32_t before =
-                std::clamp<std::uint32_t>(g, firstGlyph, firstGlyph + count);
-            Put32(sbix, data - start + (before - firstGlyph) * record);
-        }
+        for (const std::uint32_t offset : at)
+            Put32(sbix, data - start + offset);
     }
-    for (std::uint16_t i = 0; i < count; ++i) {
-        Put16(sbix, 0);
-        Put16(sbix, 0);
-        sbix.insert(sbix.end(), {'p', 'n', 'g', ' '});
-        Append(sbix, png);
-    }
+    Append(sbix, records);
     return WithTables(font, {{"sbix", sbix, 0}});
 }
 
@@ -206,9 +205,12 @@ Bytes WithColorLayers(const Bytes& font, unsigned layers, std::uint16_t layerGly
     return WithTables(font, {{"COLR", colr, 0}, {"CPAL", cpal, 0}});
 }
 
-Bytes WithSelfSubstitutions(const Bytes& font, unsigned lookups) {
+Bytes WithSelfSubstitutions(const Bytes& font, unsigned lookups,
+                            std::optional<std::uint16_t> into) {
     const std::uint16_t glyphs = GlyphCount(font);
-    lookups = std::min(lookups, 0xFFFFu);
+    const std::uint16_t last = glyphs > 0 ? glyphs - 1u : 0u;
+    lookups = std::min(lookups, 0xFFFEu);
+    const unsigned all = lookups + (into ? 1u : 0u);
     // Script list: DFLT, whose default language uses feature 0; HarfBuzz
     // falls back to it for every script.
     Bytes scripts;
@@ -227,16 +229,36 @@ Bytes WithSelfSubstitutions(const Bytes& font, unsigned lookups) {
     features.insert(features.end(), {'c', 'c', 'm', 'p'});
     Put16(features, 8);
     Put16(features, 0);
-    Put16(features, lookups);
-    for (unsigned i = 0; i < lookups; ++i)
+    Put16(features, all);
+    for (unsigned i = 0; i < all; ++i)
         Put16(features, i);
-    // Lookup list: every entry points at one single substitution whose
-    // coverage is every glyph and whose delta is 0.
+    // Lookup list: the first entry the substitution into `into`, when asked
+    // for; every other one points at one single substitution whose coverage
+    // is every glyph and whose delta is 0.
     Bytes list;
-    Put16(list, lookups);
-    const std::uint32_t shared = 2 + 2 * lookups;
+    Put16(list, all);
+    const std::uint32_t first = 2 + 2 * all;
+    const std::uint32_t intoSize = 8 + 6 + 2 * std::uint32_t{glyphs} + 8;
+    if (into)
+        Put16(list, first);
     for (unsigned i = 0; i < lookups; ++i)
-        Put16(list, shared);
+        Put16(list, first + (into ? intoSize : 0));
+    if (into) {
+        Put16(list, 1); // single substitution
+        Put16(list, 0);
+        Put16(list, 1);
+        Put16(list, 8);
+        Put16(list, 2); // format 2: a substitute per covered glyph
+        Put16(list, 6 + 2 * std::uint32_t{glyphs});
+        Put16(list, glyphs);
+        for (std::uint16_t g = 0; g < glyphs; ++g)
+            Put16(list, *into);
+        Put16(list, 2); // coverage: one range
+        Put16(list, 1);
+        Put16(list, 0);
+        Put16(list, last);
+        Put16(list, 0);
+    }
     Put16(list, 1); // single substitution
     Put16(list, 0);
     Put16(list, 1);
@@ -247,7 +269,7 @@ Bytes WithSelfSubstitutions(const Bytes& font, unsigned lookups) {
     Put16(list, 2); // coverage: one range
     Put16(list, 1);
     Put16(list, 0);
-    Put16(list, glyphs > 0 ? glyphs - 1u : 0u);
+    Put16(list, last);
     Put16(list, 0);
     Bytes gsub;
     Put32(gsub, 0x00010000);
@@ -311,14 +333,17 @@ std::vector<DrawingCase> MakeDrawingCases(std::uint32_t bigPngSide) {
     glyphfont::GlyphFontDesc letters;
     letters.family = "Qolt Claimed Strike";
     letters.advances = glyphfont::PrintableAscii(500);
+    // The missing-glyph shape is a small red square.
+    std::map<std::uint16_t, Bytes> claims = {{0, SolidPng(16, 16, kMissingRed)}};
+    for (char c = 'A'; c <= 'J'; ++c)
+        claims[GlyphOf(c)] = PngClaiming(32767, 32767);
     cases.push_back({"sbix-claims-32767.ttf",
-                     WithSbix(glyphfont::MakeGlyphFont(letters), ppems, PngClaiming(32767, 32767),
-                              GlyphOf('A'), 10),
-                     "ABCDEFGHIJ"});
+                     WithSbix(glyphfont::MakeGlyphFont(letters), ppems, claims), "ABCDEFGHIJ"});
     letters.family = "Qolt Huge Strike";
     cases.push_back({"sbix-real-" + std::to_string(bigPngSide) + ".ttf",
                      WithSbix(glyphfont::MakeGlyphFont(letters), ppems,
-                              BlankPng(bigPngSide, bigPngSide), GlyphOf('A'), 1),
+                              {{0, SolidPng(16, 16, kMissingRed)},
+                               {GlyphOf('A'), SolidPng(bigPngSide, bigPngSide, 0)}}),
                      "AAAAAAAAAA"});
     // Characters of the private use area no face has, each once.
     std::u16string privateUse;

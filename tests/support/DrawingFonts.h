@@ -7,6 +7,8 @@
 #include "SfntWriter.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,23 +18,32 @@ namespace drawingfonts {
 // data holds a few rows only (a decoder that trusts the header allocates it
 // all before it finds out).
 sfnt::Bytes PngClaiming(std::uint32_t width, std::uint32_t height);
-// A whole, valid PNG of `width` x `height` transparent RGBA pixels; it
-// compresses to about a thousandth of what it decodes to.
-sfnt::Bytes BlankPng(std::uint32_t width, std::uint32_t height);
+// A whole, valid PNG of `width` x `height` pixels of one colour (0xRRGGBBAA);
+// it compresses to about a thousandth of what it decodes to.
+sfnt::Bytes SolidPng(std::uint32_t width, std::uint32_t height, std::uint32_t rgba);
+// The colour of the sbix cases' missing-glyph shape.
+inline constexpr std::uint32_t kMissingRed = 0xFF0000FF;
 
 // `font` with an 'sbix' table of one strike per em size of `ppems`, in
-// which the `count` glyphs from `firstGlyph` on are drawn by `png`.
+// which the glyphs of `images` are drawn by their PNG images.
 sfnt::Bytes WithSbix(const sfnt::Bytes& font, const std::vector<std::uint16_t>& ppems,
-                     const sfnt::Bytes& png, std::uint16_t firstGlyph, std::uint16_t count);
+                     const std::map<std::uint16_t, sfnt::Bytes>& images);
 // `font` with 'COLR' and 'CPAL' tables that draw every glyph but the
 // missing-glyph shape from `layers` layers, each of them `layerGlyph`.
 sfnt::Bytes WithColorLayers(const sfnt::Bytes& font, unsigned layers, std::uint16_t layerGlyph);
 // `font` with a 'GSUB' table of `lookups` lookups, all applied to every
-// glyph for every script, each substituting each glyph by itself.
-sfnt::Bytes WithSelfSubstitutions(const sfnt::Bytes& font, unsigned lookups);
+// glyph for every script, each substituting each glyph by itself; with
+// `into`, a first lookup before them substitutes every glyph by that one.
+sfnt::Bytes WithSelfSubstitutions(const sfnt::Bytes& font, unsigned lookups,
+                                  std::optional<std::uint16_t> into = std::nullopt);
 // `font` with a naming table of `family` and a copyright notice `copyright`.
 sfnt::Bytes WithNames(const sfnt::Bytes& font, const std::string& family,
                       const std::u16string& copyright);
+
+// The glyph of a printable ASCII character in a font of PrintableAscii's.
+inline std::uint16_t GlyphOf(char c) {
+    return static_cast<std::uint16_t>(c - 0x20 + 1);
+}
 
 // A glyph font that maps printable ASCII and the letters of Arabic, Hebrew,
 // Devanagari and Thai, so that lines of those scripts are shaped with it.
