@@ -4,8 +4,8 @@
 # all of them at once (with the longest sample), the longest _NET_WM_PING
 # left unanswered over SECONDS and the program's peak resident memory.
 # Usage: bench/BenchDrawing.sh QOLT BUILD-DIR [SECONDS] [NAME...]
-#   QOLT: the program to measure; BUILD-DIR: a build with qolt-ping-stall,
-#   qolt-drawing-fonts and qolt-grab (this tree's). NAMEs pick cases.
+#   QOLT: the program to measure; BUILD-DIR: a build of this tree with its
+#   tests (qolt-ping-stall, qolt-drawing-fonts, qolt-grab). NAMEs pick cases.
 set -euo pipefail
 QOLT=$(realpath "$1")
 BUILD=$(realpath "$2")
@@ -16,7 +16,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/../tests/wholeprogram/lib.sh" "$QOLT" "$BUILD/tools/qolt-grab"
 start_x
 fonts=$ROOT/drawing
-"$BUILD/bench/qolt-drawing-fonts" "$fonts" >/dev/null
+"$BUILD/tests/wholeprogram/qolt-drawing-fonts" "$fonts" >/dev/null
 
 # One run: the profile's sample text from a file, then the program with the
 # fonts on its command line, measured once its window shows.
@@ -32,7 +32,7 @@ measure() { # label sample-file fonts...
     id=$(wait_window "Qolt") || fail "$label: no window"
     t1=$(date +%s%N)
     local stall
-    stall=$("$BUILD/bench/qolt-ping-stall" "$id" "$SECONDS_EACH")
+    stall=$("$BUILD/tests/wholeprogram/qolt-ping-stall" "$id" "$SECONDS_EACH")
     local peak
     peak=$(awk '/VmHWM/ {print $2 / 1024}' "/proc/$QOLT_PID/status")
     printf '%-28s window after %6.0f ms, %s, peak %.0f MB\n' "$label" \
