@@ -15,8 +15,14 @@ mkdir -p "$(dirname "$PROFILE")"
     printf ' end\n[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n'
 } >"$PROFILE"
 
-# Ordinary files first, so that their blocks are the ones on screen.
-start_qolt "$ROOT/fonts/DejaVuSans.ttf" "$ROOT"/drawing/*.ttf
+# Ordinary files first, so that their blocks are the ones on screen. All the
+# drawing fonts but the one whose copyright holds 15,000 characters that no
+# face has: what that costs is the fallback lookups', not the drawing's.
+DRAWING=()
+for f in "$ROOT"/drawing/*.ttf; do
+    [ "$(basename "$f")" = copyright-private-use.ttf ] || DRAWING+=("$f")
+done
+start_qolt "$ROOT/fonts/DejaVuSans.ttf" "${DRAWING[@]}"
 W=$(wait_window Qolt) || fail "no window called Qolt"
 "$TOOLS/qolt-ping-stall" "$W" 0 || fail "the window does not answer the window manager"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
