@@ -97,6 +97,40 @@ TEST(DrawingBoundsTest, ColourGlyphOfTooManyLayersDrawsAsTheMissingGlyph) {
     EXPECT_EQ(Drawn(*font, "A"), Drawn(*font, "\xE4\xB8\x80"));
 }
 
+TEST(DrawingBoundsTest, ALineOfManyLargeGlyphsPaintsThemInParts) {
+    // 300 different glyphs of 5.6 x 7 ems (560 x 700 px at 100 px, 390 KB
+    // of coverage each) that advance by nothing: all of them on screen at
+    // once (reaching up far past the top), 117 MB if the line held them all
+    // until it paints.
+    glyphfont::GlyphFontDesc desc = fixtures::BasicFont("Drawing Bounds");
+    desc.advances.clear();
+    std::string line;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c) {
+        desc.advances[c] = 7000;
+        line += "\xE4";
+        line += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        line += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    desc.glyphTop = 7000;
+    auto tables = sfnt::ReadTables(glyphfont::MakeGlyphFont(desc));
+    ASSERT_TRUE(tables);
+    for (sfnt::Table& t : *tables) {
+        if (t.tag != "hmtx")
+            continue;
+        for (std::size_t at = 0; at + 4 <= t.bytes.size(); at += 4)
+            t.bytes[at] = t.bytes[at + 1] = 0;
+    }
+    const auto font = FontFor("large-glyphs.ttf", sfnt::BuildSfnt(*tables), 100);
+    const long before = PeakKilobytes();
+    QImage image = fixtures::WhiteImage(800, 800);
+    {
+        QPainter painter(&image);
+        font->Draw(painter, 5, 5, line, Qt::black);
+    }
+    EXPECT_LT(PeakKilobytes() - before, 48L << 10);
+    EXPECT_EQ(image.pixelColor(300, 50), QColor(Qt::black)) << "the glyphs are drawn";
+}
+
 TEST(DrawingBoundsTest, ShapingBeyondALinesWorkKeepsTheCharacterMapsGlyphs) {
     // 5,001 lookups; the first turns every glyph into "W" (10 px at 20 px),
     // the Arabic letters are 12 px unshaped.
