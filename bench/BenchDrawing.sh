@@ -52,4 +52,10 @@ if [ $# -eq 0 ]; then
         /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
     longest=$(wc -c "$fonts"/*.txt | sort -n | grep -v total | tail -1 | awk '{print $2}')
     measure "all together" "$longest" "$fonts"/*.ttf
+    # The same without the file whose cost is the fallback lookups' alone.
+    others=()
+    for f in "$fonts"/*.ttf; do
+        [ "$(basename "$f")" = copyright-private-use.ttf ] || others+=("$f")
+    done
+    measure "all but copyright-private-use" "$longest" "${others[@]}"
 fi
