@@ -50,6 +50,8 @@ done
 if [ $# -eq 0 ]; then
     measure "mixed text, DejaVu Sans" "$fonts/mixed-text.txt" \
         /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+    measure "wide text, DejaVu Sans" "$fonts/wide-text.txt" \
+        /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
     longest=$(wc -c "$fonts"/*.txt | sort -n | grep -v total | tail -1 | awk '{print $2}')
     measure "all together" "$longest" "$fonts"/*.ttf
     # The same without the file whose cost is the fallback lookups' alone.

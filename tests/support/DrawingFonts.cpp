@@ -323,6 +323,23 @@ std::string MixedText(std::size_t characters) {
     return out;
 }
 
+std::string WideText(std::size_t bytes) {
+    std::string out;
+    char32_t c = 0x100;
+    for (;;) {
+        if (c >= 0xD800 && c < 0xF900)
+            c = 0xF900; // past the surrogates and the private use area
+        if (c > 0xFFFD)
+            c = 0x100;
+        std::string one;
+        AppendUtf8(one, c);
+        if (out.size() + one.size() > bytes)
+            return out;
+        out += one;
+        c += 13;
+    }
+}
+
 std::vector<DrawingCase> MakeDrawingCases(std::uint32_t bigPngSide) {
     std::vector<DrawingCase> cases;
     // Strikes at every em a sample is drawn at by default, on screens of one

@@ -51,6 +51,10 @@ sfnt::Bytes ManyScriptsFont(const std::string& family);
 // A text of `characters` characters mixing words of Latin, Arabic, Hebrew,
 // Devanagari, Thai and CJK, as UTF-8.
 std::string MixedText(std::size_t characters);
+// A text of at most `bytes` bytes of UTF-8 that steps through the Basic
+// Multilingual Plane 13 code points at a time: a hundred scripts and more,
+// many of which no installed font has.
+std::string WideText(std::size_t bytes);
 
 // The files each of which once froze the window or took gigabytes, by file
 // name, with the sample text each is shown with.

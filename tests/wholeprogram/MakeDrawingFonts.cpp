@@ -1,6 +1,7 @@
 // Writes the font files that once froze the window while it drew them into a
 // folder: each FILE.ttf with its sample text beside it as FILE.txt, and
-// mixed-text.txt, a sample text of 10,000 characters of many scripts.
+// mixed-text.txt, a sample text of 10,000 characters of six scripts, and
+// wide-text.txt, 10,000 bytes of characters of a hundred scripts and more.
 // Usage: qolt-drawing-fonts FOLDER
 #include "tests/support/DrawingFonts.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     }
     // A long sample text of many scripts, for a set of ordinary fonts.
     std::ofstream(folder / "mixed-text.txt", std::ios::binary) << drawingfonts::MixedText(10000);
+    std::ofstream(folder / "wide-text.txt", std::ios::binary) << drawingfonts::WideText(10000);
     return 0;
 }

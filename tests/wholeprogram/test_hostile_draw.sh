@@ -1,5 +1,5 @@
-# Fonts hostile to drawing, all at once, with a sample text of 10,000
-# characters of many scripts: colour images that claim 32767 x 32767 pixels
+# Fonts hostile to drawing, all at once, with a sample text of 10,000 bytes
+# of a hundred scripts and more: colour images that claim 32767 x 32767 pixels
 # or decode to 8000 x 8000, 65,535 colour layers, 5,000 lookups, a family
 # named as the information face. The window shows the blocks and answers the
 # window manager's pings; the text is written back whole at the end.
@@ -11,7 +11,7 @@ copy_fonts
 mkdir -p "$(dirname "$PROFILE")"
 {
     printf '[Settings]\nText='
-    cat "$ROOT/drawing/mixed-text.txt"
+    cat "$ROOT/drawing/wide-text.txt"
     printf ' end\n[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n'
 } >"$PROFILE"
 
@@ -37,6 +37,6 @@ INK=$(tail -n +4 "$ROOT/view.ppm" | od -An -v -tu1 -w3 |
 menu_exit "$W"
 wait_exit
 [ "$RC" = 0 ] || fail "exit status $RC"
-WANT=$(cat "$ROOT/drawing/mixed-text.txt"; printf ' end')
+WANT=$(cat "$ROOT/drawing/wide-text.txt"; printf ' end')
 [ "$(profile_value Settings Text)" = "$WANT" ] || fail "the text was not written back whole"
 echo "PASS"
