@@ -578,11 +578,22 @@ OpenFace::ImageLoad OpenFace::LoadImage(int ppem, unsigned glyph) {
         if (long(width) > reach || long(rows) > reach ||
             width * rows * sizeof(std::uint32_t) > kLargestDecodedBytes)
             return ImageLoad::kRefused;
-    } else if (slot->format == FT_GLYPH_FORMAT_OUTLINE && FT_HAS_COLOR(m_face) &&
-               !ColorLayersFit(ppem, glyph)) {
+    } else if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !HasColorLayers(glyph)) {
+        // An outline as the load left it is the whole glyph.
+        return ImageLoad::kLoaded;
+    } else if (!ColorLayersFit(ppem, glyph)) {
         return ImageLoad::kRefused;
     }
     return FT_Load_Glyph(m_face, glyph, kLoadFlags) == 0 ? ImageLoad::kLoaded : ImageLoad::kFailed;
+}
+
+bool OpenFace::HasColorLayers(unsigned glyph) const {
+    if (!FT_HAS_COLOR(m_face))
+        return false;
+    FT_LayerIterator layers{};
+    FT_UInt layerGlyph = 0;
+    FT_UInt colorIndex = 0;
+    return FT_Get_Color_Glyph_Layer(m_face, glyph, &layerGlyph, &colorIndex, &layers) != 0;
 }
 
 bool OpenFace::ColorLayersFit(int ppem, unsigned glyph) {

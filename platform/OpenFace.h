@@ -117,8 +117,10 @@ private:
     // larger than a line needs is refused before anything is decoded.
     enum class ImageLoad { kLoaded, kFailed, kRefused };
     ImageLoad LoadImage(int ppem, unsigned glyph);
+    // Whether a glyph is drawn from colour layers.
+    bool HasColorLayers(unsigned glyph) const;
     // Whether a glyph drawn from colour layers has few enough of them, small
-    // enough; true for a glyph without layers.
+    // enough (it loads them into the slot); true for a glyph without layers.
     bool ColorLayersFit(int ppem, unsigned glyph);
     // The advance of the glyph in the slot, in whole pixels of the em asked.
     int LoadedAdvance() const;
