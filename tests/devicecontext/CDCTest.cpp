@@ -51,7 +51,7 @@ protected:
     static BOOL CreateDeviceFont(CFont& font, int tenths, CDC* pDC = nullptr) {
         LOGFONT lf{};
         lf.lfHeight = tenths;
-        std::strcpy(lf.lfFaceName, kFamily);
+        CopyFaceName(lf.lfFaceName, kFamily);
         return font.CreatePointFontIndirect(&lf, pDC, s_path.c_str());
     }
 
