@@ -60,4 +60,5 @@ if [ $# -eq 0 ]; then
         [ "$(basename "$f")" = copyright-private-use.ttf ] || others+=("$f")
     done
     measure "all but copyright-private-use" "$longest" "${others[@]}"
+    measure "36 hostile files, mixed text" "$fonts/mixed-text.txt" "$fonts"/hostile/*.ttf
 fi
