@@ -93,7 +93,8 @@ void CQoltApp::LoadSettings() {
 // The nine values go to the profile file together, in one write.
 void CQoltApp::SaveSettings() {
     BeginProfileWrites();
-    WriteProfileString(szSettings, "Text", m_strText.c_str());
+    // Whole: a text read with a NUL in it goes back as it was read.
+    WriteProfileString(szSettings, "Text", m_strText);
     WriteProfileInt(szSettings, "FontSize", m_nFontSize);
     WriteProfileInt(szSettings, "Preferences", static_cast<int>(m_nPreferences));
     WriteProfileInt(szSettings, "Decoration", static_cast<int>(m_nDecoration));

@@ -157,11 +157,15 @@ UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nD
 
 BOOL CWinApp::WriteProfileString(const char* pszSection, const char* pszEntry,
                                  const char* pszValue) {
+    return WriteProfileString(pszSection, pszEntry, CString(pszValue != nullptr ? pszValue : ""));
+}
+
+BOOL CWinApp::WriteProfileString(const char* pszSection, const char* pszEntry,
+                                 const CString& strValue) {
     QSettings* pProfile = Profile();
     if (pProfile == nullptr)
         return FALSE;
-    pProfile->setValue(Key(pszSection, pszEntry),
-                       QString::fromUtf8(pszValue != nullptr ? pszValue : ""));
+    pProfile->setValue(Key(pszSection, pszEntry), QString::fromStdString(strValue));
     return CommitProfile();
 }
 

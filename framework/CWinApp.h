@@ -54,6 +54,9 @@ public:
     // Unsigned values up to 0xFFFFFFFF keep their bits.
     UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
     BOOL WriteProfileString(const char* pszSection, const char* pszEntry, const char* pszValue);
+    // The same for a text that may hold NUL characters: it is written whole,
+    // as GetProfileString reads it.
+    BOOL WriteProfileString(const char* pszSection, const char* pszEntry, const CString& strValue);
     BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
     // Writes between these two stay in memory and reach the file in one
     // replace at the end, whose result EndProfileWrites gives; each write in

@@ -21,9 +21,38 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
+
+// A line edit lays its whole text out, and for each script in it the toolkit
+// looks for a face among the installed families (up to seconds for a script
+// that no installed font has). A text the program sets is held whole, but the
+// field is given only its start: as far as kShownScripts scripts besides
+// Latin and kShownCharacters characters reach, far more than the field
+// shows. The rest stays with the field, after what it holds, unseen.
+constexpr std::size_t kShownScripts = 6;
+constexpr qsizetype kShownCharacters = 2000;
+constexpr const char* kUnseenTail = "qoltUnseenTail";
+
+// Where the part of `text` that a field is given ends.
+qsizetype ShownLength(const QString& text) {
+    std::set<int> scripts;
+    qsizetype i = 0;
+    for (qsizetype characters = 0; i < text.size() && characters < kShownCharacters; ++characters) {
+        const qsizetype start = i;
+        char32_t cp = text.at(i++).unicode();
+        if (QChar::isHighSurrogate(cp) && i < text.size() && text.at(i).isLowSurrogate())
+            cp = QChar::surrogateToUcs4(static_cast<char16_t>(cp), text.at(i++).unicode());
+        const int script = QChar::script(cp);
+        if (script <= QChar::Script_Latin)
+            continue;
+        if (scripts.insert(script).second && scripts.size() > kShownScripts)
+            return start;
+    }
+    return i;
+}
 
 // Handlers of any window now on the stack, and the widgets of windows
 // destroyed meanwhile: Qt would delete a widget from a nested loop while one
@@ -194,7 +223,9 @@ void CWnd::SetWindowText(const CString& text) {
     else if (auto* pGroupBox = qobject_cast<QGroupBox*>(m_pWidget))
         pGroupBox->setTitle(qtext);
     else if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget)) {
-        pEdit->setText(qtext);
+        const qsizetype shown = ShownLength(qtext);
+        pEdit->setProperty(kUnseenTail, qtext.mid(shown));
+        pEdit->setText(qtext.left(shown));
         pEdit->setCursorPosition(0); // a new text shows from its start
     } else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget); pCombo && pCombo->isEditable())
         pCombo->setEditText(qtext);
@@ -213,7 +244,7 @@ CString CWnd::GetWindowText() const {
     else if (auto* pGroupBox = qobject_cast<QGroupBox*>(m_pWidget))
         qtext = pGroupBox->title();
     else if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget))
-        qtext = pEdit->text();
+        qtext = pEdit->text() + pEdit->property(kUnseenTail).toString();
     else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget))
         qtext = pCombo->currentText();
     else

@@ -3,6 +3,7 @@
 // with outlines for the drawing path, plus, for each real font named on the
 // command line, a font holding only that font's naming table under its
 // flavour.
+#include "tests/support/DrawingFonts.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/SfntWriter.h"
 
@@ -104,6 +105,12 @@ std::vector<std::pair<std::string, Bytes>> Fixtures() {
     glyphs.ascender = 1900;
     glyphs.descender = -500;
     out.emplace_back("glyphs-bold-italic", glyphfont::MakeGlyphFont(glyphs));
+
+    // Fonts hostile to drawing: colour images that claim or decode to far
+    // more than a line needs, layers and lookups by the thousand.
+    for (drawingfonts::DrawingCase& c : drawingfonts::MakeDrawingCases(1200))
+        out.emplace_back("drawing-" + std::filesystem::path(c.name).stem().string(),
+                         std::move(c.bytes));
     return out;
 }
 

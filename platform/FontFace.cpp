@@ -25,6 +25,11 @@
 namespace platform {
 namespace {
 
+// The glyph image bytes a line holds before it paints them: a line of
+// thousands of large glyphs (all of them on screen where they advance by
+// nothing) paints them in parts instead of holding them all.
+constexpr std::size_t kHeldLineBytes = 8u << 20;
+
 int ClampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
@@ -143,12 +148,14 @@ void FontFace::Resolve() const {
     // A file of the table that FreeType cannot read counts as never added, as
     // a file the system refuses to add: the next one of its family, or
     // fontconfig's matching, draws instead.
+    // Interface text (a font for no file) never draws a file of the table: a
+    // file whose family is the interface face's name must not take over the
+    // program's own lines.
     std::shared_ptr<OpenFace> face;
-    std::string path =
-        m_request.file.empty() ? FindTableFont(m_request.faceName, {}) : m_request.file;
+    std::string path = m_request.file;
     if (!path.empty())
         face = OpenFace::Get(path, 0);
-    if (!face && !m_request.file.empty()) {
+    if (!face && !m_linked) {
         std::string earliest = FindTableFont(m_request.faceName, {});
         if (earliest != path) {
             path = std::move(earliest);
@@ -266,9 +273,80 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
     };
     std::vector<Placed> placed;
     std::vector<Placed> colored; // glyphs in their own colours
+    std::size_t heldBytes = 0;   // of the images in both
     QRect ink;
     const long long baseline = static_cast<long long>(y) + m_ascent;
     long long pen = x;
+
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect deviceVisible(
+        QPoint(ClampToInt(toDevice(visible.left())), ClampToInt(toDevice(visible.top()))),
+        QPoint(ClampToInt(toDevice(visible.right() + 1LL) - 1),
+               ClampToInt(toDevice(visible.bottom() + 1LL) - 1)));
+    const QPointF corner(std::round(mapping.offset.x()), std::round(mapping.offset.y()));
+    // One image pixel to one device pixel: an image's corner goes where a
+    // whole device pixel begins.
+    const auto paintAt = [&](const QPoint& devicePoint, QImage& image) {
+        image.setDevicePixelRatio(scale);
+        painter.drawImage(QPointF(devicePoint.x() + corner.x() - mapping.offset.x(),
+                                  devicePoint.y() + corner.y() - mapping.offset.y()) /
+                              scale,
+                          image);
+    };
+    // Paints the glyphs held so far and lets their images go: the text's
+    // glyphs first, their coverage merged so overlapping glyphs blend once,
+    // then those in their own colours.
+    const auto paintHeld = [&] {
+        const QRect area = ink & deviceVisible;
+        if (!area.isEmpty()) {
+            std::vector<std::uint8_t> alpha(std::size_t(area.width()) * area.height(), 0);
+            for (const Placed& p : placed) {
+                const QRect part = p.rect & area;
+                for (int row = part.top(); row <= part.bottom(); ++row) {
+                    const std::uint8_t* in = p.image->coverage.data() +
+                                             std::size_t(row - p.rect.top()) * p.image->width +
+                                             (part.left() - p.rect.left());
+                    std::uint8_t* out = alpha.data() +
+                                        std::size_t(row - area.top()) * area.width() +
+                                        (part.left() - area.left());
+                    for (int col = 0; col < part.width(); ++col)
+                        out[col] =
+                            static_cast<std::uint8_t>(in[col] + out[col] * (255 - in[col]) / 255);
+                }
+            }
+            QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+            // The colour at each coverage, worked out once for the whole line.
+            const int red = color.red();
+            const int green = color.green();
+            const int blue = color.blue();
+            const int opacity = color.alpha();
+            QRgb shade[256];
+            for (int a = 0; a < 256; ++a)
+                shade[a] = qPremultiply(qRgba(red, green, blue, a * opacity / 255));
+            for (int row = 0; row < area.height(); ++row) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+                const std::uint8_t* a = alpha.data() + std::size_t(row) * area.width();
+                for (int col = 0; col < area.width(); ++col)
+                    line[col] = shade[a[col]];
+            }
+            paintAt(area.topLeft(), image);
+        }
+        for (const Placed& p : colored) {
+            if (!p.rect.intersects(deviceVisible))
+                continue;
+            QImage image(reinterpret_cast<const uchar*>(p.image->color.data()), p.image->width,
+                         p.image->rows,
+                         static_cast<qsizetype>(p.image->width * sizeof(std::uint32_t)),
+                         QImage::Format_ARGB32_Premultiplied);
+            paintAt(p.rect.topLeft(), image);
+        }
+        placed.clear();
+        colored.clear();
+        ink = QRect();
+        heldBytes = 0;
+    };
+
     // A line on the direct path is laid out only until its pen is past the
     // right edge, beyond what the lines below can show.
     const long long stopAt = std::max<long long>(0, visible.right() + em - x);
@@ -285,6 +363,13 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
                     const QRect rect(ClampToInt(toDevice(pen + g.xOffset) + image->left),
                                      ClampToInt(toDevice(baseline - g.yOffset) - image->top),
                                      image->width, image->rows);
+                    // A line holds a bounded number of image bytes: past
+                    // them, what it holds is painted first.
+                    const std::size_t bytes =
+                        image->coverage.size() + image->color.size() * sizeof(std::uint32_t);
+                    if (heldBytes + bytes > kHeldLineBytes)
+                        paintHeld();
+                    heldBytes += bytes;
                     if (image->color.empty()) {
                         ink |= rect;
                         placed.push_back({rect, std::move(image)});
@@ -297,67 +382,8 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
         }
         run.face.reset(); // a file that leaves the table is not kept open
     }
+    paintHeld();
 
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect deviceVisible(
-        QPoint(ClampToInt(toDevice(visible.left())), ClampToInt(toDevice(visible.top()))),
-        QPoint(ClampToInt(toDevice(visible.right() + 1LL) - 1),
-               ClampToInt(toDevice(visible.bottom() + 1LL) - 1)));
-    const QRect area = ink & deviceVisible;
-    if (!area.isEmpty()) {
-        // Glyph coverage is merged first, so overlapping glyphs blend once.
-        std::vector<std::uint8_t> alpha(std::size_t(area.width()) * area.height(), 0);
-        for (const Placed& p : placed) {
-            const QRect part = p.rect & area;
-            for (int row = part.top(); row <= part.bottom(); ++row) {
-                const std::uint8_t* in = p.image->coverage.data() +
-                                         std::size_t(row - p.rect.top()) * p.image->width +
-                                         (part.left() - p.rect.left());
-                std::uint8_t* out = alpha.data() + std::size_t(row - area.top()) * area.width() +
-                                    (part.left() - area.left());
-                for (int col = 0; col < part.width(); ++col)
-                    out[col] =
-                        static_cast<std::uint8_t>(in[col] + out[col] * (255 - in[col]) / 255);
-            }
-        }
-        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-        // The colour at each coverage, worked out once for the whole line.
-        const int red = color.red();
-        const int green = color.green();
-        const int blue = color.blue();
-        const int opacity = color.alpha();
-        QRgb shade[256];
-        for (int a = 0; a < 256; ++a)
-            shade[a] = qPremultiply(qRgba(red, green, blue, a * opacity / 255));
-        for (int row = 0; row < area.height(); ++row) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-            const std::uint8_t* a = alpha.data() + std::size_t(row) * area.width();
-            for (int col = 0; col < area.width(); ++col)
-                line[col] = shade[a[col]];
-        }
-        // One image pixel to one device pixel: the image's corner goes where
-        // a whole device pixel begins.
-        image.setDevicePixelRatio(scale);
-        const QPointF corner(std::round(mapping.offset.x()), std::round(mapping.offset.y()));
-        painter.drawImage(QPointF(area.left() + corner.x() - mapping.offset.x(),
-                                  area.top() + corner.y() - mapping.offset.y()) /
-                              scale,
-                          image);
-    }
-    for (const Placed& p : colored) {
-        if (!p.rect.intersects(deviceVisible))
-            continue;
-        QImage image(reinterpret_cast<const uchar*>(p.image->color.data()), p.image->width,
-                     p.image->rows, static_cast<qsizetype>(p.image->width * sizeof(std::uint32_t)),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        const QPointF corner(std::round(mapping.offset.x()), std::round(mapping.offset.y()));
-        painter.drawImage(QPointF(p.rect.left() + corner.x() - mapping.offset.x(),
-                                  p.rect.top() + corner.y() - mapping.offset.y()) /
-                              scale,
-                          image);
-    }
     // The decorations run under the whole line as measured.
     const int lineWidth = ClampToInt(pen - x);
     if (m_underline)

@@ -37,10 +37,12 @@ struct ShapeRequest;
 
 class FontFace {
 public:
-    // Resolution: the request's file when it is in the font table under the
-    // face name, else the earliest file of the table with that family, else
-    // fontconfig's matching; a file FreeType cannot read is passed over. Never
-    // null; a font that found nothing measures 0 x 0 and draws nothing.
+    // Resolution of a request for a file (a sample line): that file when it
+    // is in the font table under the face name, else the earliest file of the
+    // table with that family, else fontconfig's matching; a file FreeType
+    // cannot read is passed over. A request for no file (interface text)
+    // goes to fontconfig's matching alone. Never null; a font that found
+    // nothing measures 0 x 0 and draws nothing.
     static std::shared_ptr<const FontFace> Create(const FontRequest& request);
     // Whether the font of a request is its own file of the font table (the
     // file is in the table under the face name); its measures then depend on

@@ -4,6 +4,7 @@
 
 #include FT_OUTLINE_H
 #include FT_BITMAP_H
+#include FT_COLOR_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -39,6 +40,16 @@ constexpr unsigned long kWholeFile = 256u << 10;
 // and hundreds of megabytes per glyph). Genuine swashes stay within a few ems.
 constexpr long kGlyphReachEms = 8;
 constexpr std::size_t kLargestGlyphImage = kImageBudget;
+// A colour or bitmap glyph is decoded only when its image, at its strike's
+// em, reaches at most this many ems each way and holds at most
+// kLargestDecodedBytes: a PNG inside the file may claim 32767 x 32767
+// pixels, and FreeType allocates what the header says before it decodes.
+constexpr long kBitmapReachEms = 4;
+constexpr std::size_t kLargestDecodedBytes = 4u << 20;
+// A colour glyph drawn from layers is drawn when it has at most this many,
+// and its layers' images together cover at most kLayerPixels pixels.
+constexpr int kMostColorLayers = 256;
+constexpr std::size_t kLayerPixels = 16u << 20;
 
 FT_Library Library() {
     // Lives as long as the process: faces may be released from static objects.
@@ -119,6 +130,9 @@ std::uint64_t GlyphKey(int ppem, unsigned flags, unsigned glyph) {
 // Glyphs load with their colour layers or bitmaps where the file has them;
 // outlines, hinting and advances are those of the default load.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_COLOR;
+// A bitmap glyph's size and advance without its image: what measuring needs,
+// and what is checked before an image is decoded.
+constexpr FT_Int32 kMetricsFlags = kLoadFlags | FT_LOAD_BITMAP_METRICS_ONLY;
 
 // What HarfBuzz asks of a face beyond its tables: the character map and the
 // advances the plain text path uses, so shaped and unshaped text agree.
@@ -414,7 +428,7 @@ bool OpenFace::Load(int ppem, unsigned glyph) {
         return true;
     m_loadedGlyph = kNoGlyph;
     if (!m_composites.Allows(glyph) || !SetSize(ppem) ||
-        FT_Load_Glyph(m_face, glyph, kLoadFlags) != 0)
+        FT_Load_Glyph(m_face, glyph, kMetricsFlags) != 0)
         return false;
     m_loadedGlyph = glyph;
     m_loadedPpem = ppem;
@@ -460,14 +474,24 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
     }
     emboldenPixels = std::clamp(emboldenPixels, 0, 64);
     const bool embolden = emboldenPixels > 0;
-    Glyph& g = m_glyphs[GlyphKey(ppem, (slant ? 1u : 0u) | unsigned(emboldenPixels) << 1, glyph)];
+    const std::uint64_t key =
+        GlyphKey(ppem, (slant ? 1u : 0u) | unsigned(emboldenPixels) << 1, glyph);
+    Glyph& g = m_glyphs[key];
     if (g.imageTried)
         return g.image;
     g.imageTried = true;
-    if (!Load(ppem, glyph))
+    const ImageLoad loaded = LoadImage(ppem, glyph);
+    if (loaded == ImageLoad::kRefused && glyph != 0) {
+        // Drawn as the file's missing-glyph shape (whose image may empty
+        // the cache: the entry is looked up again).
+        std::shared_ptr<const GlyphImage> shape = Image(ppem, 0, emboldenPixels, slant);
+        Glyph& refused = m_glyphs[key];
+        refused.imageTried = true;
+        refused.image = shape;
+        return shape;
+    }
+    if (loaded != ImageLoad::kLoaded)
         return nullptr;
-    // What follows changes the slot.
-    m_loadedGlyph = kNoGlyph;
     FT_GlyphSlot slot = m_face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (embolden)
@@ -536,6 +560,71 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
     m_imageBytes += image->coverage.size() + sizeof(GlyphImage);
     g.image = std::move(image);
     return g.image;
+}
+
+OpenFace::ImageLoad OpenFace::LoadImage(int ppem, unsigned glyph) {
+    if (!Load(ppem, glyph))
+        return ImageLoad::kFailed;
+    // What follows changes the slot.
+    m_loadedGlyph = kNoGlyph;
+    FT_GlyphSlot slot = m_face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        // Only the size was read: the image is decoded if it is one a line
+        // can need.
+        const long em = m_face->size->metrics.y_ppem > 0 ? m_face->size->metrics.y_ppem : ppem;
+        const long reach = kBitmapReachEms * em;
+        const std::size_t width = slot->bitmap.width;
+        const std::size_t rows = slot->bitmap.rows;
+        if (long(width) > reach || long(rows) > reach ||
+            width * rows * sizeof(std::uint32_t) > kLargestDecodedBytes)
+            return ImageLoad::kRefused;
+    } else if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !HasColorLayers(glyph)) {
+        // An outline as the load left it is the whole glyph.
+        return ImageLoad::kLoaded;
+    } else if (!ColorLayersFit(ppem, glyph)) {
+        return ImageLoad::kRefused;
+    }
+    return FT_Load_Glyph(m_face, glyph, kLoadFlags) == 0 ? ImageLoad::kLoaded : ImageLoad::kFailed;
+}
+
+bool OpenFace::HasColorLayers(unsigned glyph) const {
+    if (!FT_HAS_COLOR(m_face))
+        return false;
+    FT_LayerIterator layers{};
+    FT_UInt layerGlyph = 0;
+    FT_UInt colorIndex = 0;
+    return FT_Get_Color_Glyph_Layer(m_face, glyph, &layerGlyph, &colorIndex, &layers) != 0;
+}
+
+bool OpenFace::ColorLayersFit(int ppem, unsigned glyph) {
+    FT_LayerIterator layers{};
+    FT_UInt layerGlyph = 0;
+    FT_UInt colorIndex = 0;
+    int count = 0;
+    FT_BBox all{0, 0, 0, 0};
+    while (FT_Get_Color_Glyph_Layer(m_face, glyph, &layerGlyph, &colorIndex, &layers)) {
+        if (++count > kMostColorLayers || !m_composites.Allows(layerGlyph) ||
+            FT_Load_Glyph(m_face, layerGlyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0 ||
+            m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE ||
+            !FitsGlyphImage(m_face->glyph->outline, ppem))
+            return false;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&m_face->glyph->outline, &box);
+        if (count == 1) {
+            all = box;
+        } else {
+            all.xMin = std::min(all.xMin, box.xMin);
+            all.yMin = std::min(all.yMin, box.yMin);
+            all.xMax = std::max(all.xMax, box.xMax);
+            all.yMax = std::max(all.yMax, box.yMax);
+        }
+    }
+    if (count == 0)
+        return true;
+    // Each layer is drawn over the image of them all.
+    const auto pixels = static_cast<std::size_t>((all.xMax - all.xMin) / 64 + 2) *
+                        static_cast<std::size_t>((all.yMax - all.yMin) / 64 + 2);
+    return pixels <= kLargestGlyphImage && pixels * static_cast<std::size_t>(count) <= kLayerPixels;
 }
 
 int OpenFace::LoadedAdvance() const {

@@ -94,7 +94,9 @@ public:
     int Advance(int ppem, unsigned glyph, bool embolden);
     // The anti-aliased image of a glyph, its outline widened by `emboldenPixels`
     // (0 for none), in colour where the file has colour glyphs, a bitmap
-    // strike scaled to the em; null when it cannot be loaded.
+    // strike scaled to the em; null when it cannot be loaded. A colour or
+    // bitmap glyph whose image would be far larger than the em needs is
+    // never decoded: the missing-glyph shape's image stands for it.
     std::shared_ptr<const GlyphImage> Image(int ppem, unsigned glyph, int emboldenPixels,
                                             bool slant);
 
@@ -109,7 +111,17 @@ private:
     explicit OpenFace(FT_Library library) : m_library(library) {}
     bool Open(const std::string& path, int index);
     bool SetSize(int ppem);
+    // Loads a glyph's outline, or a bitmap glyph's size and advance only.
     bool Load(int ppem, unsigned glyph);
+    // Loads a glyph whole, for its image; a glyph whose image would be far
+    // larger than a line needs is refused before anything is decoded.
+    enum class ImageLoad { kLoaded, kFailed, kRefused };
+    ImageLoad LoadImage(int ppem, unsigned glyph);
+    // Whether a glyph is drawn from colour layers.
+    bool HasColorLayers(unsigned glyph) const;
+    // Whether a glyph drawn from colour layers has few enough of them, small
+    // enough (it loads them into the slot); true for a glyph without layers.
+    bool ColorLayersFit(int ppem, unsigned glyph);
     // The advance of the glyph in the slot, in whole pixels of the em asked.
     int LoadedAdvance() const;
     // A bitmap strike's image scaled to the em asked.

@@ -5,6 +5,7 @@
 #include "Utf8.h"
 
 #include <fribidi.h>
+#include <hb-ot.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -28,6 +29,22 @@ bool HasAny(OpenFace& face, const std::vector<char32_t>& text, std::size_t start
             return true;
     }
     return false;
+}
+
+// The shaping a line may cost, in lookups times characters shaped: a run
+// whose lookups would take the line past it keeps the character map's
+// glyphs. Real fonts of a few hundred lookups shape lines of thousands of
+// characters within it; a file of 5,000 lookups cannot hold a thread for
+// seconds.
+constexpr long long kShapingWork = 2'000'000;
+
+// What shaping `characters` characters with the face's lookups costs.
+long long ShapingWork(hb_font_t* font, std::size_t characters) {
+    hb_face_t* face = hb_font_get_face(font);
+    const long long lookups =
+        static_cast<long long>(hb_ot_layout_table_get_lookup_count(face, HB_OT_TAG_GSUB)) +
+        hb_ot_layout_table_get_lookup_count(face, HB_OT_TAG_GPOS);
+    return std::max(1LL, lookups) * static_cast<long long>(characters);
 }
 
 int RoundPixels(hb_position_t v) {
@@ -85,11 +102,21 @@ constexpr hb_feature_t kPlainFeatures[] = {
 };
 
 // A run shaped by HarfBuzz, with the whole line as context so joining
-// continues across runs; `plain` turns off kerning and ligatures. A face it
-// cannot shape with draws the unshaped run.
+// continues across runs, its cost taken from what is left of the line's
+// `work`; `plain` turns off kerning and ligatures. A face it cannot shape
+// with, or a run that would cost more than is left, draws the unshaped run.
 void AppendShaped(const ShapeRequest& request, const Item& item, const std::vector<char32_t>& text,
-                  const std::vector<unsigned>& offsets, bool plain, std::vector<ShapedGlyph>& out) {
+                  const std::vector<unsigned>& offsets, bool plain, long long& work,
+                  std::vector<ShapedGlyph>& out) {
     hb_font_t* font = item.face->Shaper(request.ppem);
+    if (font != nullptr) {
+        const long long cost = ShapingWork(font, item.end - item.start);
+        if (cost > work) {
+            AppendUnshaped(request, item, text, offsets, out);
+            return;
+        }
+        work -= cost;
+    }
     hb_buffer_t* buffer = font != nullptr ? hb_buffer_create() : nullptr;
     if (buffer == nullptr || !hb_buffer_allocation_successful(buffer)) {
         hb_buffer_destroy(buffer);
@@ -409,6 +436,7 @@ void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long sto
     }
     std::vector<Item> items = Itemise(request, text);
     ReorderRuns(items);
+    long long work = kShapingWork;
     for (const Item& item : items) {
         if (runs.empty() || runs.back().face != item.face)
             runs.push_back({item.face, {}});
@@ -416,7 +444,7 @@ void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long sto
         const bool complex = !IsDirectScript(item.script);
         if ((complex || HoldsSequence(item, text)) &&
             HasAny(*item.face, text, item.start, item.end))
-            AppendShaped(request, item, text, offsets, !complex, runs.back().glyphs);
+            AppendShaped(request, item, text, offsets, !complex, work, runs.back().glyphs);
         else
             AppendUnshaped(request, item, text, offsets, runs.back().glyphs);
     }

@@ -348,6 +348,49 @@ TEST_F(StyleBarTest, TheTextCommitsAndRefreshesWheneverItsFieldLosesTheFocus) {
               (std::vector<Refresh>{{160, "New sample", 0}, {160, "New sample", 0}, {160, "", 0}}));
 }
 
+// A long text of many scripts starts at once: the field is given its start
+// (the toolkit would look for a face for every script of the whole text),
+// and what it does not hold comes back after what the user left there.
+TEST_F(StyleBarTest, ALongTextOfManyScriptsIsKeptWholeBehindItsField) {
+    const char16_t* const words[] = {u"Word",
+                                     u"\u039B\u03CC\u03B3\u03BF\u03C2",
+                                     u"\u0421\u043B\u043E\u0432\u043E",
+                                     u"\u0643\u0644\u0645\u0629",
+                                     u"\u05DE\u05D9\u05DC\u05D4",
+                                     u"\u0936\u092C\u094D\u0926",
+                                     u"\u09B6\u09AC\u09CD\u09A6",
+                                     u"\u0E04\u0E33",
+                                     u"\u10E1\u10D8\u10E2\u10E7\u10D5\u10D0",
+                                     u"\u0562\u0561\u057C",
+                                     u"\uB2E8\uC5B4",
+                                     u"\u5358\u8A9E",
+                                     u"\u1243\u120D",
+                                     u"\u0B9A\u0BCA\u0BB2\u0BCD",
+                                     u"\u0F5A\u0F72\u0F42"};
+    QString whole;
+    while (whole.size() < 10000)
+        for (const char16_t* w : words)
+            whole += QString::fromUtf16(w) + u' ';
+    whole += u"end"; // a profile value does not end in a space
+    Start("Text=" + whole.toStdString() + "\n");
+    ASSERT_TRUE(m_app.m_strText == whole.toStdString());
+    const QString shown = Text()->text();
+    EXPECT_TRUE(whole.startsWith(shown));
+    EXPECT_LT(shown.size(), whole.size());
+    // Latin and six scripts more, at least: more than the field shows.
+    QString firstWords;
+    for (int i = 0; i < 7; ++i)
+        firstWords += QString::fromUtf16(words[i]) + u' ';
+    EXPECT_TRUE(shown.startsWith(firstWords.trimmed()));
+
+    Text()->setFocus(Qt::MouseFocusReason);
+    Text()->setCursorPosition(0);
+    PressKey(Qt::Key_Delete);
+    View()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(m_app.m_strText == whole.mid(1).toStdString())
+        << m_app.m_strText.size() << " bytes, " << whole.mid(1).toStdString().size() << " wanted";
+}
+
 // The list opens on the item that the field's text names, if any.
 TEST_F(StyleBarTest, ChoosingFromTheListCommitsAtOnceAndClosingWithoutAChoiceCommitsNothing) {
     Start("FontSize=130\n");

@@ -149,6 +149,18 @@ TEST_F(Settings, UnchangedRecordIsWrittenBackUnchanged) {
     }
 }
 
+TEST_F(Settings, TextHoldingANulIsWrittenBackWhole) {
+    WriteProfile("[Settings]\nText=before\\0after\n");
+    const std::string text("before\0after", 12);
+    CQoltApp first;
+    first.LoadSettings();
+    EXPECT_EQ(first.m_strText, text);
+    first.ExitInstance();
+    CQoltApp second;
+    second.LoadSettings();
+    EXPECT_EQ(second.m_strText, text);
+}
+
 TEST_F(Settings, TheAboutCommandReachesTheApplication) {
     CQoltApp app;
     EXPECT_TRUE(app.OnCmdMsg(ID_APP_ABOUT));

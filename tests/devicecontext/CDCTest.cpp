@@ -46,6 +46,15 @@ protected:
         return image;
     }
 
+    // The fixture's font at `tenths` of a point, for its file, as a sample
+    // line's font is made.
+    static BOOL CreateDeviceFont(CFont& font, int tenths, CDC* pDC = nullptr) {
+        LOGFONT lf{};
+        lf.lfHeight = tenths;
+        CopyFaceName(lf.lfFaceName, kFamily);
+        return font.CreatePointFontIndirect(&lf, pDC, s_path.c_str());
+    }
+
     static inline std::string s_path;
 };
 
@@ -72,7 +81,7 @@ TEST_F(CDCTest, PointSizesFollowTheDevicesDpi) {
         CDC dc(&painter);
         EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), c.dpi);
         CFont font;
-        EXPECT_TRUE(font.CreatePointFont(c.tenths, kFamily, &dc));
+        EXPECT_TRUE(CreateDeviceFont(font, c.tenths, &dc));
         dc.SelectObject(&font);
         EXPECT_EQ(dc.GetTextExtent("W").cx, c.pixels) << c.dpi << " " << c.tenths;
     }
@@ -81,7 +90,7 @@ TEST_F(CDCTest, PointSizesFollowTheDevicesDpi) {
     QPainter painter(&image);
     CDC dc(&painter);
     CFont font;
-    font.CreatePointFont(90, kFamily);
+    CreateDeviceFont(font, 90);
     dc.SelectObject(&font);
     EXPECT_EQ(dc.GetTextExtent("W").cx, 12);
 }
@@ -115,7 +124,7 @@ TEST_F(CDCTest, SelectionReturnsThePreviousObject) {
     QPainter painter(&image);
     CDC dc(&painter);
     CFont info;
-    info.CreatePointFont(150, kFamily, &dc);
+    CreateDeviceFont(info, 150, &dc);
     CFont* stock = dc.SelectObject(&info);
     ASSERT_NE(stock, nullptr) << "a fresh DC has a default font";
     CFont never;
@@ -124,7 +133,7 @@ TEST_F(CDCTest, SelectionReturnsThePreviousObject) {
     {
         // A font deleted while selected still measures: the DC keeps it alive.
         CFont sample;
-        sample.CreatePointFont(300, kFamily, &dc);
+        CreateDeviceFont(sample, 300, &dc);
         EXPECT_EQ(dc.SelectObject(&sample), &info);
         sample.DeleteObject();
         EXPECT_EQ(dc.GetTextExtent("AB").cx, 40);
@@ -149,7 +158,7 @@ TEST_F(CDCTest, TextOutFillsTheCellWhiteAndDrawsBlack) {
         QPainter painter(&image);
         CDC dc(&painter);
         CFont font;
-        font.CreatePointFont(150, kFamily, &dc);
+        CreateDeviceFont(font, 150, &dc);
         CFont* old = dc.SelectObject(&font);
         EXPECT_TRUE(dc.TextOut(5, 5, "A"));
         dc.SelectObject(old);
@@ -171,7 +180,7 @@ TEST_F(CDCTest, ViewportOriginMovesLogicalPoints) {
         EXPECT_EQ(dc.SetViewportOrg(orgX, orgY), CPoint(0, 0));
         EXPECT_EQ(dc.GetViewportOrg(), CPoint(orgX, orgY));
         CFont font;
-        font.CreatePointFont(150, kFamily, &dc);
+        CreateDeviceFont(font, 150, &dc);
         dc.SelectObject(&font);
         dc.TextOut(x, y, "AB");
         dc.Rectangle(x, y + 22, x + 10, y + 30);

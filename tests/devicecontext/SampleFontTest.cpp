@@ -63,7 +63,8 @@ TEST(SampleFontTest, OwnGlyphsWinOverAnInstalledFontOfTheSameFamily) {
         const QImage own = DrawSample("Liberation Serif", kLiberationSerif, bold);
         ASSERT_NE(own, blank);
         EXPECT_EQ(DrawSample("DejaVu Sans", disguised.c_str(), bold), own) << bold;
-        EXPECT_EQ(DrawSample("DejaVu Sans", nullptr, bold), own) << "the set's file, no hint";
+        EXPECT_NE(DrawSample("DejaVu Sans", nullptr, bold), own)
+            << "a font for no file is interface text: never a file of the set";
     }
     const QImage disguisedImage = DrawSample("DejaVu Sans", disguised.c_str());
     RemoveFontResourceA(disguised.c_str());

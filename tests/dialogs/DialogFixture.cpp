@@ -15,36 +15,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char szDialogFace[] = "ＭＳ Ｐゴシック";
-
 class DialogEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        UseFallbackFontWorld();
-        TestApp();
-        m_pApp = new CQoltApp;
-
-        // 12 px em of 1200 units: 600 units advance 6 px; 1300 + 300 make 16 px.
+        // The dialog font, the interface face's stand-in in fontconfig's
+        // world: 12 px em of 1200 units: 600 units advance 6 px; 1300 + 300
+        // make 16 px.
         glyphfont::GlyphFontDesc dialog;
-        dialog.family = szDialogFace;
+        dialog.family = kInterfaceStandIn;
         dialog.unitsPerEm = 1200;
         dialog.ascender = 1300;
         dialog.descender = -300;
         dialog.advances = glyphfont::PrintableAscii(600);
-        fs::create_directories(TestRoot() / "fonts");
-        m_strPath = (TestRoot() / "fonts" / "dialog.ttf").string();
-        sfnt::WriteFile(m_strPath, glyphfont::MakeGlyphFont(dialog));
-        AddFontResourceA(m_strPath.c_str(), szDialogFace);
+        UseFallbackFontWorld({{"dialog.ttf", glyphfont::MakeGlyphFont(dialog)}});
+        TestApp();
+        m_pApp = new CQoltApp;
     }
-    void TearDown() override {
-        RemoveFontResourceA(m_strPath.c_str());
-        delete m_pApp;
-    }
+    void TearDown() override { delete m_pApp; }
 
     CQoltApp* m_pApp = nullptr;
-
-private:
-    std::string m_strPath;
 };
 
 DialogEnvironment* const g_pEnvironment =

@@ -60,7 +60,8 @@ TEST_F(DrawTest, GlyphBoxesLandOnExactPixels) {
 TEST_F(DrawTest, EachFileOfAFamilyDrawsItsOwnGlyphs) {
     EXPECT_EQ(fixtures::DarkBounds(Draw("A", s_tall)).height(), 14);
     EXPECT_EQ(fixtures::DarkBounds(Draw("A", s_low)).height(), 8);
-    EXPECT_EQ(fixtures::DarkBounds(Draw("A", "")).height(), 14) << "no hint: the earliest file";
+    EXPECT_EQ(fixtures::DarkBounds(Draw("A", fixtures::kElsewhere)).height(), 14)
+        << "no hint: the earliest file";
 }
 
 TEST_F(DrawTest, MissingCharacterDrawsTheFilesOwnMissingGlyph) {
@@ -125,6 +126,7 @@ TEST_F(DrawTest, DrawsOnlyInsideThePaintersAreaAndFollowsItsTransform) {
     FontRequest request;
     request.faceName = "Draw Twin";
     request.pixelHeight = 20;
+    request.file = fixtures::kElsewhere;
     const auto font = FontFace::Create(request);
     QImage clipped = fixtures::WhiteImage();
     {
@@ -140,13 +142,14 @@ TEST_F(DrawTest, DrawsOnlyInsideThePaintersAreaAndFollowsItsTransform) {
         painter.translate(-50, -20);
         font->Draw(painter, 55, 25, "AB", Qt::black);
     }
-    EXPECT_EQ(moved, Draw("AB", ""));
+    EXPECT_EQ(moved, Draw("AB", fixtures::kElsewhere));
 }
 
 TEST_F(DrawTest, DrawsInTheColourGiven) {
     FontRequest request;
     request.faceName = "Draw Twin";
     request.pixelHeight = 20;
+    request.file = fixtures::kElsewhere;
     QImage image = fixtures::WhiteImage();
     {
         QPainter painter(&image);

@@ -12,6 +12,11 @@
 
 namespace fixtures {
 
+// The file of a sample line that is not in the font table: its face name
+// then asks for the earliest file of that family. (A font for no file is
+// interface text, which the table never answers.)
+inline const std::string kElsewhere = "/nowhere/sample.ttf";
+
 // Writes a glyph font under the run's temporary folder; returns its path.
 inline std::string WriteFont(const std::string& fileName, const glyphfont::GlyphFontDesc& desc) {
     const auto dir = TestRoot() / "fonts";

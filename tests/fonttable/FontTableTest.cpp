@@ -12,7 +12,7 @@ namespace {
 using platform::FontFace;
 using platform::FontRequest;
 
-std::string Resolve(const std::string& face, const std::string& file = {}) {
+std::string Resolve(const std::string& face, const std::string& file = fixtures::kElsewhere) {
     FontRequest request;
     request.faceName = face;
     request.pixelHeight = 20;
@@ -54,7 +54,8 @@ TEST(FontTableTest, FileHintWinsOverEarlierFileOfSameFamily) {
         std::string hint;
         std::string expected;
     } cases[] = {
-        {"no hint: earliest added", "Twin", "", first},
+        {"no hint: earliest added", "Twin", fixtures::kElsewhere, first},
+        {"interface text never takes a file of the table", "Twin", "", ""},
         {"hint of the same family", "Twin", second, second},
         {"hint of another family is ignored", "Twin", other, first},
         {"hint not in the table is ignored", "Twin", "/nowhere/twin.ttf", first},

@@ -114,6 +114,7 @@ TEST(HostileFileTest, OpenFilesStayBounded) {
         FontRequest request;
         request.faceName = "Many " + std::to_string(i);
         request.pixelHeight = 12;
+        request.file = path;
         EXPECT_EQ(FontFace::Create(request)->Measure("A").cx, 6);
     }
     EXPECT_LE(openDescriptors(), before + 20);

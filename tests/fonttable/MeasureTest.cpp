@@ -36,6 +36,7 @@ protected:
         request.pixelHeight = px;
         request.bold = bold;
         request.italic = italic;
+        request.file = fixtures::kElsewhere;
         return FontFace::Create(request);
     }
     static inline std::string s_regular;

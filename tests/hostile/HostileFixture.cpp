@@ -3,6 +3,7 @@
 #include "framework/CDC.h"
 #include "framework/CFrameWnd.h"
 #include "platform/FontTable.h"
+#include "tests/support/FallbackFontWorld.h"
 #include "tests/support/GlyphFont.h"
 #include "tests/support/LoadSet.h"
 #include "tests/support/SfntWriter.h"
@@ -27,33 +28,23 @@ namespace {
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-const char szInfoFace[] = "ＭＳ Ｐゴシック";
 
-// fontconfig knows no font, so every face comes from the font table; the
-// information lines are drawn in DejaVu Sans (or a glyph font) under the
-// information face's name. Made once, before the application.
+// fontconfig knows one font only, the interface face's stand-in: DejaVu Sans
+// (or a glyph font) under that name, which draws the information lines.
+// Every sample face comes from the font table. Made once, before the
+// application.
 class HostileEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        const fs::path conf = TestRoot() / "fonts.conf";
-        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig/>\n";
-        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        const sfnt::Bytes info = BaseFonts().front().name == "dejavu" ? sfnt::ReadFile(kDejaVu)
+                                                                      : BaseFonts().back().bytes;
+        UseFontWorld({{"info.ttf", glyphfont::WithFamilyName(info, kInterfaceStandIn)}});
         TestApp();
         m_pApp = new CQoltApp;
-        m_strInfoPath = BaseFonts().front().name == "dejavu" ? kDejaVu : "";
-        if (m_strInfoPath.empty()) {
-            m_strInfoPath = (TestRoot() / "info.ttf").string();
-            sfnt::WriteFile(m_strInfoPath, BaseFonts().back().bytes);
-        }
-        AddFontResourceA(m_strInfoPath.c_str(), szInfoFace);
     }
-    void TearDown() override {
-        RemoveFontResourceA(m_strInfoPath.c_str());
-        delete m_pApp;
-    }
+    void TearDown() override { delete m_pApp; }
 
     CQoltApp* m_pApp = nullptr;
-    std::string m_strInfoPath;
 };
 
 HostileEnvironment* const g_pEnvironment =

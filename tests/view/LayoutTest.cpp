@@ -20,6 +20,31 @@ FontSpec Alpha() {
     return {"alpha.ttf", "Alpha", "C", "1.0", "", true};
 }
 
+// A file whose family is the information face's own name, with glyphs three
+// times as wide as the information font's, draws its sample line only: the
+// information lines keep the information font ("Copyright : C" is 13).
+TEST_F(ViewTest, FileNamedAsTheInformationFaceDoesNotTakeOverItsLines) {
+    FontSpec usurper{"usurper.ttf",
+                     "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
+                     "\xE3\x83\x83\xE3\x82\xAF",
+                     "C",
+                     "1.0",
+                     "",
+                     true};
+    usurper.advance = 2000; // four times the usual sample advance
+    ResizeClient(400, 300);
+    App().m_nPreferences = PREF_COPYRIGHT;
+    Load({usurper, Alpha()});
+    Paint();
+    EXPECT_EQ(m_pDoc->m_pRects[0], CRect(0, 0, 13 * kInfoAdvance, kInfoHeight + 10));
+    EXPECT_EQ(m_pDoc->m_pRects[1],
+              CRect(0, kInfoHeight + 10, 13 * kInfoAdvance, 2 * (kInfoHeight + 10)));
+    App().m_nPreferences = PREF_EXAMPLE;
+    Load({usurper});
+    Paint();
+    EXPECT_EQ(m_pDoc->m_pRects[0].right, 3 * 4 * kSampleAdvance) << "its sample is its own";
+}
+
 // The widths below count characters: "Alpha (alpha.ttf)" is 17, "Copyright : C"
 // 13, "Version : 1.0" 13, "Trademark : " 12, the sample "ABC" 3.
 TEST_F(ViewTest, BlockRectangleFollowsTheChosenLines) {

@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char szInfoFace[] = "ＭＳ Ｐゴシック";
-
 std::u16string Utf16(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
@@ -36,34 +34,24 @@ std::u16string Utf16(const std::string& ascii) {
 class ViewEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        // fontconfig knows one font only, which every face outside the font
-        // table falls to: 20 px em of 1000 units, 600 units advance 12 px.
-        UseFallbackFontWorld();
-        TestApp();
-        m_pApp = new CQoltApp;
-
-        // 12 px em of 1200 units: 800 units advance 8 px, 1000 + 200 make 12 px.
+        // The information font, the interface face's stand-in in fontconfig's
+        // world: 12 px em of 1200 units: 800 units advance 8 px, 1000 + 200
+        // make 12 px. Every other face outside the font table falls to the
+        // fallback font: 20 px em of 1000 units, 600 units advance 12 px.
         glyphfont::GlyphFontDesc info;
-        info.family = szInfoFace;
+        info.family = kInterfaceStandIn;
         info.unitsPerEm = 1200;
         info.ascender = 1000;
         info.descender = -200;
         info.glyphTop = 700;
         info.advances = glyphfont::PrintableAscii(800);
-        fs::create_directories(TestRoot() / "fonts");
-        m_strInfoPath = (TestRoot() / "fonts" / "info.ttf").string();
-        sfnt::WriteFile(m_strInfoPath, glyphfont::MakeGlyphFont(info));
-        AddFontResourceA(m_strInfoPath.c_str(), szInfoFace);
+        UseFallbackFontWorld({{"info.ttf", glyphfont::MakeGlyphFont(info)}});
+        TestApp();
+        m_pApp = new CQoltApp;
     }
-    void TearDown() override {
-        RemoveFontResourceA(m_strInfoPath.c_str());
-        delete m_pApp;
-    }
+    void TearDown() override { delete m_pApp; }
 
     CQoltApp* m_pApp = nullptr;
-
-private:
-    std::string m_strInfoPath;
 };
 
 ViewEnvironment* const g_pEnvironment =
