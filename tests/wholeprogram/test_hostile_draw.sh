@@ -1,8 +1,9 @@
 # Fonts hostile to drawing, all at once, with a sample text of 10,000 bytes
 # of a hundred scripts and more: colour images that claim 32767 x 32767 pixels
 # or decode to 8000 x 8000, 65,535 colour layers, 5,000 lookups, a family
-# named as the information face. The window shows the blocks and answers the
-# window manager's pings; the text is written back whole at the end.
+# named as the information face, a copyright of 15,000 characters that no
+# face has. The window shows the blocks and answers the window manager's
+# pings; the text is written back whole at the end.
 source "$(dirname "$0")/lib.sh"
 TOOLS=${QOLT_BUILD_DIR:?}/tests/wholeprogram
 start_x
@@ -15,14 +16,8 @@ mkdir -p "$(dirname "$PROFILE")"
     printf ' end\n[Window]\nPosX=0\nPosY=0\nSizeX=640\nSizeY=400\n'
 } >"$PROFILE"
 
-# Ordinary files first, so that their blocks are the ones on screen. All the
-# drawing fonts but the one whose copyright holds 15,000 characters that no
-# face has: what that costs is the fallback lookups', not the drawing's.
-DRAWING=()
-for f in "$ROOT"/drawing/*.ttf; do
-    [ "$(basename "$f")" = copyright-private-use.ttf ] || DRAWING+=("$f")
-done
-start_qolt "$ROOT/fonts/DejaVuSans.ttf" "${DRAWING[@]}"
+# Ordinary files first, so that their blocks are the ones on screen.
+start_qolt "$ROOT/fonts/DejaVuSans.ttf" "$ROOT"/drawing/*.ttf
 W=$(wait_window Qolt) || fail "no window called Qolt"
 "$TOOLS/qolt-ping-stall" "$W" 0 || fail "the window does not answer the window manager"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "no view below the bar"
