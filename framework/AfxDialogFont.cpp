@@ -56,16 +56,19 @@ AfxDialogFont AfxGetDialogFont(const DialogResource& dlg) {
         return font.GetFace();
     };
     std::shared_ptr<const platform::FontFace> pFace = make();
-    // The templates were laid out for an average letter of half the em: 6 px
-    // at 9 points and 96 dpi, at which the 296-unit style bar fits the 480-px
-    // first-start frame. A wider stand-in (IPAPGothic: 7 px) would widen
-    // every window by a sixth and put the bar's buttons out of view; it is
-    // drawn at the largest em up to the template's at which its letters are
-    // that wide again, and each text still fits the control given for it.
-    if (result.strFamily != strFace && !pFace->IsNull()) {
-        const int nWanted = pFace->PixelHeight() / 2;
+    // The templates were laid out for an average letter of half the em (6 px
+    // at 9 points and 96 dpi), and a window sized for that must keep its
+    // width. So a stand-in face keeps that horizontal base unit, whatever its
+    // own letters are, and is drawn at the largest em up to the template's
+    // at which they are no wider, for a wider letter leaves a text too long
+    // for its control (IPAPGothic's letters are 7 px at 12 and 11 px, 6 at
+    // 10). The vertical unit is the drawn face's character height.
+    const bool bStandIn = result.strFamily != strFace && !pFace->IsNull();
+    const int nDesignLetter = pFace->PixelHeight() / 2;
+    if (bStandIn) {
         const LONG nTenths = logFont.lfHeight;
-        for (LONG t = nTenths - 1; AverageLetter(*pFace) > nWanted && t >= nTenths * 2 / 3; --t) {
+        for (LONG t = nTenths - 1; AverageLetter(*pFace) > nDesignLetter && t >= nTenths * 2 / 3;
+             --t) {
             logFont.lfHeight = t;
             if (auto pSmaller = make(); pSmaller->PixelHeight() < pFace->PixelHeight())
                 pFace = std::move(pSmaller);
@@ -73,7 +76,8 @@ AfxDialogFont AfxGetDialogFont(const DialogResource& dlg) {
     }
     result.nPixelHeight = pFace->PixelHeight();
     if (!pFace->IsNull()) {
-        result.baseUnits = CSize(AverageLetter(*pFace), pFace->Measure(kLetters).cy);
+        const int nLetter = bStandIn ? nDesignLetter : AverageLetter(*pFace);
+        result.baseUnits = CSize(nLetter, pFace->Measure(kLetters).cy);
     } else {
         // No font file at all: the toolkit's own measure of its font.
         const QFontMetrics metrics(AfxDialogQFont(result));

@@ -1,7 +1,7 @@
-// A bar of controls docked along an edge of its frame (the style bar). It
-// passes its controls' notifications on to the frame that owns it, so the
-// frame's message map handles them; the View menu shows and hides it by its
-// child window id.
+// A bar of controls docked along an edge of its frame. It passes its
+// controls' notifications on to the frame that owns it, so the frame's
+// message map handles them; a menu command shows and hides it by its child
+// window id.
 #pragma once
 
 #include "AfxTypes.h"
