@@ -7,6 +7,7 @@
 #include "framework/AfxWinMain.h"
 #include "framework/CCommandLineInfo.h"
 #include "framework/CSingleDocTemplate.h"
+#include "resources/ResourceIds.h"
 #include "view/CQoltView.h"
 
 namespace {
@@ -30,8 +31,8 @@ BOOL CQoltApp::InitInstance() {
     LoadSettings();
 
     // The document, its frame and its view, made by the framework from their classes.
-    AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CQoltDoc), RUNTIME_CLASS(CMainFrame),
-                                          RUNTIME_CLASS(CQoltView)));
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQoltDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CQoltView)));
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);

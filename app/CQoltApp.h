@@ -3,9 +3,9 @@
 #pragma once
 
 #include "framework/AfxTypes.h"
+#include "framework/CFont.h"
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
-#include "platform/FontTable.h"
 
 // m_nPreferences: which lines each item block shows.
 inline constexpr UINT PREF_FAMILY_NAME = 0x01;
@@ -27,7 +27,7 @@ inline constexpr UINT MISC_LEFT_BUTTON = 0x04;
 
 // The largest sample size, in tenths of a point: the font table's largest em
 // at 96 dots per inch (1536 points).
-inline constexpr int kLargestSampleTenths = platform::kLargestPixelHeight * 720 / 96;
+inline constexpr int kLargestSampleTenths = kLargestFontPixels * 720 / 96;
 
 class CQoltApp : public CWinApp {
 public:

@@ -4,6 +4,7 @@
 // asserts nothing.
 #include "fontfile/CTTFInfo.h"
 #include "fontfile/SfntFaces.h"
+#include "fontfile/SfntNames.h"
 
 #include "Corpus.h"
 #include <fontconfig/fontconfig.h>
@@ -39,26 +40,6 @@ constexpr std::size_t kNameIdCount = 8;
 
 // ---- Decoding shared by the floor and the FreeType path --------------------
 
-// Writes one code point as UTF-8 at `w`; returns the end.
-char* PutUtf8(char* w, std::uint32_t cp) {
-    if (cp < 0x80) {
-        *w++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *w++ = static_cast<char>(0xC0 | (cp >> 6));
-        *w++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *w++ = static_cast<char>(0xE0 | (cp >> 12));
-        *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *w++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *w++ = static_cast<char>(0xF0 | (cp >> 18));
-        *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *w++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return w;
-}
-
 // UTF-16BE to UTF-8 into a string sized once for the worst case (three bytes
 // per code unit), then cut to length.
 std::string DecodeUtf16BE(const unsigned char* p, std::size_t length) {
@@ -72,12 +53,12 @@ std::string DecodeUtf16BE(const unsigned char* p, std::size_t length) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
             const std::uint32_t lo = (std::uint32_t{p[2 * i + 2]} << 8) | p[2 * i + 3];
             if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                w = PutUtf8(w, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                w = fontfile::PutUtf8(w, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        w = PutUtf8(w, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+        w = fontfile::PutUtf8(w, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
     return out;

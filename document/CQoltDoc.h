@@ -8,13 +8,9 @@
 #include "framework/CRect.h"
 #include "framework/CRuntimeClass.h"
 #include "framework/CString.h"
+#include "resources/ResourceIds.h"
 
 #include <memory>
-
-// Commands the document handles.
-inline constexpr UINT ID_PREFERENCE = 32771;
-inline constexpr UINT ID_INSTALL = 32780;
-inline constexpr UINT ID_PROPERTY = 32782;
 
 // The hint UpdateAllViews carries when the set was emptied behind the views'
 // backs (closing the document was asked but the window stayed): a view must

@@ -81,6 +81,10 @@ struct NameBudget {
     std::size_t slots = std::size_t{1} << 20;
 };
 
+// Writes one code point as UTF-8 at `out` (room for four bytes); returns the
+// end of what it wrote.
+char* PutUtf8(char* out, std::uint32_t cp);
+
 // The file title: the text after the last '/', the whole path when it has none.
 CString FileTitle(const CString& path);
 

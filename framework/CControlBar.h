@@ -1,7 +1,7 @@
-// A bar of controls docked along an edge of its frame (the style bar). It
-// passes its controls' notifications on to the frame that owns it, so the
-// frame's message map handles them; the View menu shows and hides it by its
-// child window id.
+// A bar of controls docked along an edge of its frame. It passes its
+// controls' notifications on to the frame that owns it, so the frame's
+// message map handles them; a menu command shows and hides it by its child
+// window id.
 #pragma once
 
 #include "AfxTypes.h"
@@ -20,7 +20,6 @@ class CControlBar : public CWnd {
 public:
     // The edges the bar may dock along (CBRS_ALIGN_ bits).
     void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
-    DWORD GetBarStyle() const { return m_dwStyle; }
     DWORD GetDockStyle() const { return m_dwDockStyle; }
 
     // A control's notification goes on to the owning frame's command route.
@@ -29,6 +28,5 @@ public:
     void OnDestroy() override;
 
 protected:
-    DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;
 };

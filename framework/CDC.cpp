@@ -36,14 +36,13 @@ void FillFrame(QPainter& p, int left, int top, int right, int bottom, const QBru
     }
 }
 
-// What a measure reports, bounded so that the layout's sums stay far inside
+// What a measure reports, bounded so that sums of many lines stay far inside
 // 32-bit coordinates whatever a font file claims. A line is at most 8 ems
-// tall: the tallest genuine fonts (mathematical ones) reach about 4.5. With
-// the sample em at most 2048 pixels, a block (four information lines, the
-// sample line and its gap) stays below 17,500 pixels, so 100,000 blocks sum
-// to less than 2^31. A line is at most 2^24 pixels wide (thousands of
-// screens), so a block's right edge plus the scroll view's margins, the
-// highlight and a scrolled mouse point stay in range too.
+// tall (the tallest genuine fonts, mathematical ones, reach about 4.5): at
+// the largest em, 2048 pixels, that is 16,384 pixels, so more than 130,000
+// lines sum to less than 2^31. A line is at most 2^24 pixels wide (thousands
+// of screens), so its right edge plus a view's margins, a highlight and a
+// scrolled mouse point stay in range too.
 constexpr long long kTallestLineEms = 8;
 constexpr int kWidestLine = 1 << 24;
 

@@ -86,7 +86,6 @@ BOOL CDialog::CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd) {
         return FALSE;
     m_nIDTemplate = nIDTemplate;
     const AfxDialogFont font = AfxGetDialogFont(*pTemplate);
-    m_sizeBaseUnits = font.baseUnits;
 
     auto* pWidget = new AfxDialogWidget(this, WindowFlags(*pTemplate));
     pWidget->setFont(AfxDialogQFont(font));

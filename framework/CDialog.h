@@ -63,10 +63,6 @@ public:
     // the class's message map first.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    UINT GetTemplateID() const { return m_nIDTemplate; }
-    // The size in pixels of one dialog unit times four (x) and eight (y).
-    CSize GetBaseUnits() const { return m_sizeBaseUnits; }
-
 protected:
     UINT m_nIDTemplate;
 
@@ -75,7 +71,6 @@ private:
     // window is not shown yet.
     BOOL CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd);
 
-    CSize m_sizeBaseUnits;
     int m_nModalResult = -1;
     bool m_bInModalLoop = false;
 };

@@ -21,7 +21,6 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
         pParentWnd->m_pWidget == nullptr ||
         qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return FALSE;
-    m_dwStyle = nStyle;
     const AfxDialogFont font = AfxGetDialogFont(*pTemplate);
     const CRect client =
         AfxMapDialogRect(font.baseUnits, CRect(0, 0, pTemplate->cx, pTemplate->cy));

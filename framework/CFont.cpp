@@ -1,5 +1,6 @@
 #include "CFont.h"
 
+#include "AfxDialogFont.h"
 #include "CDC.h"
 #include "CWnd.h"
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+
+static_assert(kLargestFontPixels == platform::kLargestPixelHeight);
 
 namespace {
 
@@ -42,6 +45,7 @@ int PixelsFromTenths(LONG tenths, int dpiY) {
 // The font a LOGFONT asks for on a device of dpiY dots per inch.
 platform::FontRequest RequestFromLogFont(const LOGFONT& logFont, int dpiY,
                                          const char* pszFontFile) {
+    AfxNameInterfaceFace();
     platform::FontRequest request;
     // The face name is read up to its terminator or the end of the field.
     const char* face = logFont.lfFaceName;

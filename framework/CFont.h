@@ -17,6 +17,10 @@ class FontFace;
 struct FontRequest;
 } // namespace platform
 
+// The largest em a font is made at, in pixels: a larger size asked for is
+// made at this one.
+inline constexpr int kLargestFontPixels = 2048;
+
 class CFont : public CObject {
 public:
     CFont() = default;

@@ -272,8 +272,8 @@ BOOL CFrameWnd::OnQueryEndSession() {
 
 // A window may be shown here only after the session manager allowed
 // interaction (Qt's rule for commitData), and it is asked only when a question
-// comes. Refused, the question is not shown and counts as No: the install
-// question then installs nothing, and the fonts are released as after a No.
+// comes. Refused, the question is not shown and counts as No: the document
+// then does what it does after a No.
 void CFrameWnd::OnCommitDataRequest(CSessionManager& manager) {
     CInteractionGate gate([&manager] { return manager.AllowsInteraction(); });
     const BOOL bMayEnd = OnQueryEndSession();

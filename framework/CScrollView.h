@@ -45,10 +45,11 @@ protected:
     CSize m_lineDev;
 
 private:
-    // Sizes set during a paint wait for its end: a layout pass sets them
-    // after every block, and each change of a bar lays the window out anew.
-    // So a relayout keeps the scroll position, clamped to the final range,
-    // where the first block's sizes would have sent the view to the top.
+    // Sizes set during a paint wait for its end: a view that lays itself out
+    // while it paints may set them many times, and each change of a bar lays
+    // the window out anew. So a relayout keeps the scroll position, clamped
+    // to the final range, where the first sizes set would have sent the view
+    // to the top.
     bool m_bBarsPending = false;
     void ShowBars();
 };

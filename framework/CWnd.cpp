@@ -1,18 +1,12 @@
 #include "CWnd.h"
 
-#include "AfxDialogTemplate.h"
+#include "AfxControls.h"
 #include "AfxDropTarget.h"
 #include "AfxWidgets.h"
 #include "CFrameWnd.h"
 #include "CWinApp.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -25,34 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A line edit lays its whole text out, and for each script in it the toolkit
-// looks for a face among the installed families (up to seconds for a script
-// that no installed font has). A text the program sets is held whole, but the
-// field is given only its start: as far as kShownScripts scripts besides
-// Latin and kShownCharacters characters reach, far more than the field
-// shows. The rest stays with the field, after what it holds, unseen.
-constexpr std::size_t kShownScripts = 6;
-constexpr qsizetype kShownCharacters = 2000;
-constexpr const char* kUnseenTail = "qoltUnseenTail";
-
-// Where the part of `text` that a field is given ends.
-qsizetype ShownLength(const QString& text) {
-    std::set<int> scripts;
-    qsizetype i = 0;
-    for (qsizetype characters = 0; i < text.size() && characters < kShownCharacters; ++characters) {
-        const qsizetype start = i;
-        char32_t cp = text.at(i++).unicode();
-        if (QChar::isHighSurrogate(cp) && i < text.size() && text.at(i).isLowSurrogate())
-            cp = QChar::surrogateToUcs4(static_cast<char16_t>(cp), text.at(i++).unicode());
-        const int script = QChar::script(cp);
-        if (script <= QChar::Script_Latin)
-            continue;
-        if (scripts.insert(script).second && scripts.size() > kShownScripts)
-            return start;
-    }
-    return i;
-}
 
 // Handlers of any window now on the stack, and the widgets of windows
 // destroyed meanwhile: Qt would delete a widget from a nested loop while one
@@ -211,45 +177,22 @@ BOOL CWnd::IsWindowEnabled() const {
     return m_pWidget->isWindow() && AfxRefusesInput(m_pWidget) ? FALSE : TRUE;
 }
 
+// A control's text is its kind's; any other window's is its caption.
 void CWnd::SetWindowText(const CString& text) {
     if (m_pWidget == nullptr)
         return;
-    // Bytes that are not UTF-8 show as U+FFFD.
-    const QString qtext = QString::fromStdString(text);
-    if (auto* pLabel = qobject_cast<QLabel*>(m_pWidget))
-        pLabel->setText(qtext);
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(m_pWidget))
-        pButton->setText(qtext);
-    else if (auto* pGroupBox = qobject_cast<QGroupBox*>(m_pWidget))
-        pGroupBox->setTitle(qtext);
-    else if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget)) {
-        const qsizetype shown = ShownLength(qtext);
-        pEdit->setProperty(kUnseenTail, qtext.mid(shown));
-        pEdit->setText(qtext.left(shown));
-        pEdit->setCursorPosition(0); // a new text shows from its start
-    } else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget); pCombo && pCombo->isEditable())
-        pCombo->setEditText(qtext);
+    if (const AfxControlKind* pKind = AfxControlKindOf(m_pWidget))
+        pKind->pfnSetText(m_pWidget, text);
     else
-        m_pWidget->setWindowTitle(qtext);
+        m_pWidget->setWindowTitle(QString::fromStdString(text)); // bad bytes show as U+FFFD
 }
 
 CString CWnd::GetWindowText() const {
     if (m_pWidget == nullptr)
         return {};
-    QString qtext;
-    if (auto* pLabel = qobject_cast<QLabel*>(m_pWidget))
-        qtext = pLabel->text();
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(m_pWidget))
-        qtext = pButton->text();
-    else if (auto* pGroupBox = qobject_cast<QGroupBox*>(m_pWidget))
-        qtext = pGroupBox->title();
-    else if (auto* pEdit = qobject_cast<QLineEdit*>(m_pWidget))
-        qtext = pEdit->text() + pEdit->property(kUnseenTail).toString();
-    else if (auto* pCombo = qobject_cast<QComboBox*>(m_pWidget))
-        qtext = pCombo->currentText();
-    else
-        qtext = m_pWidget->windowTitle();
-    return qtext.toStdString();
+    if (const AfxControlKind* pKind = AfxControlKindOf(m_pWidget))
+        return pKind->pfnGetText(m_pWidget);
+    return m_pWidget->windowTitle().toStdString();
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const {
@@ -272,31 +215,15 @@ int CWnd::GetDlgItemText(int nID, CString& rString) const {
 }
 
 void CWnd::CheckDlgButton(int nID, UINT nCheck) {
-    const CWnd* pControl = GetDlgItem(nID);
-    auto* pButton =
-        pControl != nullptr ? qobject_cast<QAbstractButton*>(pControl->m_pWidget) : nullptr;
-    if (pButton == nullptr)
-        return;
-    if (auto* pCheckBox = qobject_cast<QCheckBox*>(pButton);
-        pCheckBox && nCheck == BST_INDETERMINATE) {
-        pCheckBox->setTristate(true);
-        pCheckBox->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    pButton->setChecked(nCheck != BST_UNCHECKED);
+    if (const CWnd* pControl = GetDlgItem(nID))
+        AfxSendControlMessage(pControl->m_pWidget, BM_SETCHECK, nCheck, 0);
 }
 
 UINT CWnd::IsDlgButtonChecked(int nID) const {
     const CWnd* pControl = GetDlgItem(nID);
-    const QWidget* pWidget = pControl != nullptr ? pControl->m_pWidget : nullptr;
-    if (auto* pCheckBox = qobject_cast<const QCheckBox*>(pWidget)) {
-        const Qt::CheckState state = pCheckBox->checkState();
-        return state == Qt::Checked            ? BST_CHECKED
-               : state == Qt::PartiallyChecked ? BST_INDETERMINATE
-                                               : BST_UNCHECKED;
-    }
-    auto* pButton = qobject_cast<const QAbstractButton*>(pWidget);
-    return pButton != nullptr && pButton->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return pControl != nullptr
+               ? static_cast<UINT>(AfxSendControlMessage(pControl->m_pWidget, BM_GETCHECK, 0, 0))
+               : BST_UNCHECKED;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {

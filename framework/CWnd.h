@@ -117,11 +117,11 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
+    // The window's text: a control's own text, a top-level window's caption.
+    // Texts are UTF-8.
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
     void SetFocus();
-    // The window's text: a control's own text, a top-level window's caption.
-    // Texts are UTF-8.
 
     // Controls of a window built from a dialog template, by id.
     CWnd* GetDlgItem(int nID) const;

@@ -70,7 +70,7 @@ export TMPDIR=$scratch
 # Files that once misbehaved: the reader's regressions go through both
 # targets, the drawing path's through the drop target.
 regressions=("$top/tests/fontfile/regressions")
-[ "$target" = drop ] && regressions+=("$top/tests/fonttable/regressions")
+[ "$target" = drop ] && regressions+=("$top/tests/platform/regressions")
 for dir in "${regressions[@]}"; do
     [ -d "$dir" ] || continue
     echo "fuzz: replaying $dir"

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -10,13 +11,18 @@
 namespace platform {
 namespace {
 
-// The Japanese face of the program's own text (the dialogs and the view's
-// information lines), which fontconfig knows no alias for, and the
-// proportional gothic that stands in for it when installed.
-constexpr const char* kInterfaceFace =
-    "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
-    "\xE3\x83\x83\xE3\x82\xAF"; // ＭＳ Ｐゴシック
+// The proportional gothic that stands in for the program's Japanese
+// interface face when installed.
 constexpr const char* kInterfaceFaceStandIn = "IPAPGothic";
+
+// The interface face's name, as the program names it (SetInterfaceFace).
+std::mutex g_interfaceFaceMutex;
+std::string g_interfaceFace;
+
+bool IsInterfaceFace(const std::string& faceName) {
+    const std::lock_guard<std::mutex> lock(g_interfaceFaceMutex);
+    return !g_interfaceFace.empty() && faceName == g_interfaceFace;
+}
 
 bool InitFontconfig() {
     static const bool ok = FcInit() == FcTrue;
@@ -155,8 +161,13 @@ std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool b
     return location;
 }
 
+void SetInterfaceFace(const std::string& faceName) {
+    const std::lock_guard<std::mutex> lock(g_interfaceFaceMutex);
+    g_interfaceFace = faceName;
+}
+
 std::string StandInFamily(const std::string& faceName) {
-    if (faceName != kInterfaceFace)
+    if (!IsInterfaceFace(faceName))
         return faceName;
     static const bool bStandIn = InitFontconfig() && HasFamily(kInterfaceFaceStandIn);
     return bStandIn ? kInterfaceFaceStandIn : std::string();

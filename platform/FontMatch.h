@@ -29,9 +29,13 @@ std::optional<FontLocation> MatchFontForCharacters(std::u32string_view chars, bo
 // remembered answers do not serve).
 std::size_t CharacterMatchCount();
 
+// Names the program's Japanese interface face, which fontconfig knows no
+// alias for; set before any font of it is matched.
+void SetInterfaceFace(const std::string& faceName);
+
 // The family that matching asks the toolkit's fonts for in place of a face
-// name: the stand-in of the program's Japanese interface face (empty when
-// that is missing too: the default face), else the face name itself.
+// name: the stand-in of the interface face (empty when that is missing too:
+// the default face), else the face name itself.
 std::string StandInFamily(const std::string& faceName);
 
 } // namespace platform

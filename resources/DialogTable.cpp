@@ -1,12 +1,13 @@
 #include "DialogTable.h"
 
+#include "InterfaceFace.h"
+
 namespace {
 
 using enum DialogControlClass;
 
-// The face of every dialog: "ＭＳ Ｐゴシック".
-const char szDialogFace[] = "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7"
-                            "\xE3\x83\x83\xE3\x82\xAF";
+// The face of every dialog.
+const char* const szDialogFace = kInterfaceFace;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kCheckBox = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;

@@ -3,7 +3,9 @@
 // start's lines (family line, copyright line, sample line, gap of 10), one
 // line per file. For comparing text metrics across fonts and changes.
 #include "platform/FontFace.h"
+#include "platform/FontMatch.h"
 #include "platform/FontTable.h"
+#include "resources/InterfaceFace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The information lines' face at 9 points on a 96 dpi screen.
+    platform::SetInterfaceFace(kInterfaceFace);
     platform::FontRequest info;
-    info.faceName = "ＭＳ Ｐゴシック";
+    info.faceName = kInterfaceFace;
     info.pixelHeight = 12;
     const auto infoFace = platform::FontFace::Create(info);
     std::printf("information face %s: ascent %d, line %d\n", infoFace->FilePath().c_str(),

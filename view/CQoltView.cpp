@@ -8,6 +8,8 @@
 #include "framework/CMenu.h"
 #include "framework/LOGFONT.h"
 #include "platform/FontsFolder.h"
+#include "resources/InterfaceFace.h"
+#include "resources/ResourceIds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +17,9 @@
 
 namespace {
 
-// The information lines and the hint are drawn in this face at 9 points.
-constexpr const char* kInfoFace = "ＭＳ Ｐゴシック";
+// The information lines and the hint are drawn in the interface face at 9 points.
+constexpr const char* kInfoFace = kInterfaceFace;
 constexpr int kInfoPointTenths = 90;
-constexpr UINT kMenuItemContext = 134;
 // The timer that takes the widths of blocks measured on other threads: a
 // round takes at most a slice, and waits a little when only other threads
 // have work left.
@@ -518,7 +519,7 @@ void CQoltView::OnRButtonDown(UINT nFlags, CPoint point) {
         ClientToScreen(&ptScreen);
         // Loaded afresh at every press, so the check mark shows the mark as it is now.
         CMenu menu;
-        if (menu.LoadMenu(kMenuItemContext)) {
+        if (menu.LoadMenu(IDR_ITEM_MENU)) {
             CMenu* pPopup = menu.GetSubMenu(0);
             if (pPopup != nullptr) {
                 CQoltDoc* pDoc = GetDocument();

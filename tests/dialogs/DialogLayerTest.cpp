@@ -2,6 +2,7 @@
 // modal dialog ends, data exchange, modeless windows, owner and focus.
 #include "DialogFixture.h"
 
+#include "framework/AfxControls.h"
 #include "framework/AfxDialogTemplate.h"
 #include "framework/CDialog.h"
 #include "framework/CDialogBar.h"
