@@ -389,6 +389,13 @@ TEST_F(StyleBarTest, ALongTextOfManyScriptsIsKeptWholeBehindItsField) {
     View()->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(m_app.m_strText == whole.mid(1).toStdString())
         << m_app.m_strText.size() << " bytes, " << whole.mid(1).toStdString().size() << " wanted";
+
+    // Select all and type: what the user typed is the whole text.
+    Text()->setFocus(Qt::MouseFocusReason);
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("New");
+    View()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(m_app.m_strText, "New");
 }
 
 // The list opens on the item that the field's text names, if any.
