@@ -6,13 +6,25 @@
 //     target under the pointer offers another action, and "dropped ACTION"
 //     when it is let go, ACTION being copy, link, move or ignore; then stays
 //     up to 30 s for the target to read the data.
+//   qolt-drag-source clip TEXT
+//     Puts the plain text on the clipboard, prints "ready", and serves it
+//     until it is ended.
 //   qolt-drag-source lines WINDOW-ID
 //     Finds the view in the window (its white area) and prints how many lines of text it shows,
 //     then the window y of the middle of each.
 //   qolt-drag-source find IMAGE PART
 //     Prints "X Y", where image file PART shows pixel for pixel inside image
 //     file IMAGE (a compositor's screenshot), or fails when it shows nowhere.
+//   qolt-drag-source close WINDOW-ID
+//     Asks the window to close as a window manager's close box does (the
+//     WM_DELETE_WINDOW client message); returns once the server has it.
+//   qolt-drag-source stop-on-map PID TITLE
+//     Prints "watching", then waits up to 30 s for a window called TITLE to
+//     be mapped and stops process PID (SIGSTOP) as soon as it is: what the
+//     program shows with that window stays on screen until it is continued.
+//     Prints the window's id.
 #include <QApplication>
+#include <QClipboard>
 #include <QDrag>
 #include <QImage>
 #include <QMimeData>
@@ -22,6 +34,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +122,13 @@ int Drag(int argc, char** argv) {
     return QApplication::exec();
 }
 
+int Clip(char** argv) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(argv[2]));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+
 int Lines(char** argv) {
     QScreen* pScreen = QGuiApplication::primaryScreen();
     if (pScreen == nullptr)
@@ -178,21 +202,87 @@ int Find(char** argv) {
     return 1;
 }
 
+int Close(char** argv) {
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr)
+        return 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
+    event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(pDisplay, event.xclient.window, False, NoEventMask, &event);
+    XSync(pDisplay, False);
+    XCloseDisplay(pDisplay);
+    return sent != 0 ? 0 : 1;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0; // a window gone meanwhile
+}
+
+int StopOnMap(char** argv) {
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr)
+        return 1;
+    XSetErrorHandler(IgnoreXError);
+    const auto pid = static_cast<pid_t>(std::atoi(argv[2]));
+    XSelectInput(pDisplay, DefaultRootWindow(pDisplay), SubstructureNotifyMask);
+    XSync(pDisplay, False);
+    std::printf("watching\n");
+    std::fflush(stdout);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(pDisplay) > 0) {
+            XEvent event;
+            XNextEvent(pDisplay, &event);
+            if (event.type != MapNotify)
+                continue;
+            char* pszName = nullptr;
+            const bool bMatch = XFetchName(pDisplay, event.xmap.window, &pszName) != 0 &&
+                                pszName != nullptr && std::strcmp(pszName, argv[3]) == 0;
+            XFree(pszName);
+            if (bMatch) {
+                kill(pid, SIGSTOP);
+                std::printf("%lu\n", event.xmap.window);
+                XCloseDisplay(pDisplay);
+                return 0;
+            }
+        }
+        pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
+        poll(&fd, 1, 100);
+    }
+    XCloseDisplay(pDisplay);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Files only: no display is needed.
     if (argc == 4 && std::strcmp(argv[1], "find") == 0)
         return Find(argv);
+    if (argc == 3 && std::strcmp(argv[1], "close") == 0)
+        return Close(argv);
+    if (argc == 4 && std::strcmp(argv[1], "stop-on-map") == 0)
+        return StopOnMap(argv);
     const bool bDrag = argc > 4 && std::strcmp(argv[1], "drag") == 0;
     const bool bLines = argc == 3 && std::strcmp(argv[1], "lines") == 0;
-    if (!bDrag && !bLines) {
+    const bool bClip = argc == 3 && std::strcmp(argv[1], "clip") == 0;
+    if (!bDrag && !bLines && !bClip) {
         std::fprintf(stderr, "usage: qolt-drag-source drag X Y (FILE... | --text TEXT)\n"
+                             "       qolt-drag-source clip TEXT\n"
                              "       qolt-drag-source lines WINDOW-ID\n"
-                             "       qolt-drag-source find IMAGE PART\n");
+                             "       qolt-drag-source find IMAGE PART\n"
+                             "       qolt-drag-source close WINDOW-ID\n"
+                             "       qolt-drag-source stop-on-map PID TITLE\n");
         return 2;
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    if (bClip)
+        return Clip(argv);
     return bDrag ? Drag(argc, argv) : Lines(argv);
 }

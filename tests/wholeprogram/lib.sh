@@ -29,7 +29,11 @@ QOLT_PID=
 
 cleanup() {
     local rc=$?
-    [ -n "$QOLT_PID" ] && kill "$QOLT_PID" 2>/dev/null || true
+    # A program stopped by stop_at_window takes the signal once continued.
+    [ -n "$QOLT_PID" ] && kill "$QOLT_PID" 2>/dev/null && kill -CONT "$QOLT_PID" 2>/dev/null || true
+    for pid in "${SOURCE_PID:-}" "${WATCH_PID:-}"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
     # The server must be gone, lock and socket removed, before the next starts.
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
@@ -273,6 +277,68 @@ drag_over_and_drop() { # x y w h source-output
     done
     xdotool mouseup 1
 }
+
+# Waits up to 10 s for word $1 at the start of a line of file $2 (the output
+# of a test tool, which may not have been opened yet).
+wait_word() {
+    for _ in $(seq 100); do
+        grep -qs "^$1\\b" "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Drags files (or --text TEXT) from the tests' drag source, put right of
+# window $1, to the middle of that window and lets go there. The action the
+# source saw taken is then in DROP_ACTION; the source stays (SOURCE_PID)
+# until end_source, so that the program can read the data it dropped.
+SOURCE_PID=
+DROP_ACTION=
+drag_to_view() { # window (files... | --text TEXT)
+    local w=$1 out=$ROOT/drag.out
+    shift
+    end_source
+    : >"$out"
+    "$DRAG_SOURCE" drag 700 150 "$@" >>"$out" 2>&1 &
+    SOURCE_PID=$!
+    wait_word ready "$out" || fail "the drag source does not show its window: $(cat "$out")"
+    local x y width height
+    read -r x y width height < <(geometry_of "$w")
+    xdotool mousemove --sync 760 180 mousedown 1
+    wait_word dragging "$out" || fail "the drag source took no press: $(cat "$out")"
+    # The drag follows the pointer once the source has started it; the
+    # target answers with the action it would take.
+    drag_over_and_drop "$x" "$y" "$width" "$height" "$out"
+    wait_word dropped "$out" || true
+    # The pointer goes where it covers nothing that is counted.
+    xdotool mousemove 1000 700
+    DROP_ACTION=$(sed -n 's/^dropped //p' "$out")
+}
+end_source() {
+    [ -n "$SOURCE_PID" ] || return 0
+    kill "$SOURCE_PID" 2>/dev/null || true
+    wait "$SOURCE_PID" 2>/dev/null || true
+    SOURCE_PID=
+}
+
+# Stops the program (SIGSTOP) the moment it maps a window called $1, from
+# now on: what it shows then stays on screen, however fast it would go on,
+# until continue_qolt. stopped_at then prints that window's id, or fails
+# when no such window came within 30 s.
+WATCH_PID=
+stop_at_window() { # title
+    "$DRAG_SOURCE" stop-on-map "$QOLT_PID" "$1" >"$ROOT/watch.out" 2>&1 &
+    WATCH_PID=$!
+    wait_word watching "$ROOT/watch.out" || fail "the window watcher does not start: $(cat "$ROOT/watch.out")"
+}
+stopped_at() {
+    local rc=0
+    wait "$WATCH_PID" || rc=$?
+    WATCH_PID=
+    [ $rc = 0 ] || return 1
+    sed -n 2p "$ROOT/watch.out"
+}
+continue_qolt() { kill -CONT "$QOLT_PID"; }
 
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"
