@@ -247,8 +247,8 @@ TEST_F(StyleBarTest, TheSizeFieldTakesOnlyWhatFitsItsVisibleWidth) {
 TEST_F(StyleBarTest, APasteIntoTheSizeFieldKeepsWhatFitsFromItsStart) {
     struct Case {
         const char* pszField;
-        int nCaret;     // where the paste goes
-        int nSelected;  // letters selected after the caret, replaced by it
+        int nCaret;    // where the paste goes
+        int nSelected; // letters selected after the caret, replaced by it
         const char* pszPasted;
         const char* pszTaken;
     };

@@ -18,11 +18,11 @@
 //   qolt-drag-source close WINDOW-ID
 //     Asks the window to close as a window manager's close box does (the
 //     WM_DELETE_WINDOW client message); returns once the server has it.
-//   qolt-drag-source stop-on-map PID TITLE
+//   qolt-drag-source stop-at-window PID TITLE
 //     Prints "watching", then waits up to 30 s for a window called TITLE to
-//     be mapped and stops process PID (SIGSTOP) as soon as it is: what the
-//     program shows with that window stays on screen until it is continued.
-//     Prints the window's id.
+//     be mapped and then drawn (its pixels change after it maps), and stops
+//     process PID (SIGSTOP) at once: what the program shows with that window
+//     stays on screen until it is continued. Prints the window's id.
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -35,6 +35,7 @@
 #include <QWidget>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
 
@@ -223,7 +224,46 @@ int IgnoreXError(Display*, XErrorEvent*) {
     return 0; // a window gone meanwhile
 }
 
-int StopOnMap(char** argv) {
+// The pixels of a window now; empty when it is no longer on screen.
+std::vector<char> WindowPixels(Display* pDisplay, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(pDisplay, window, &attributes) == 0 ||
+        attributes.map_state != IsViewable)
+        return {};
+    XImage* pImage = XGetImage(pDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
+                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (pImage == nullptr)
+        return {};
+    std::vector<char> pixels(pImage->data,
+                             pImage->data + static_cast<std::ptrdiff_t>(pImage->bytes_per_line) *
+                                                pImage->height);
+    XDestroyImage(pImage);
+    return pixels;
+}
+
+// The first window called pszTitle that is mapped within the deadline, or 0.
+Window WaitForMap(Display* pDisplay, const char* pszTitle,
+                  std::chrono::steady_clock::time_point deadline) {
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(pDisplay) > 0) {
+            XEvent event;
+            XNextEvent(pDisplay, &event);
+            if (event.type != MapNotify)
+                continue;
+            char* pszName = nullptr;
+            const bool bMatch = XFetchName(pDisplay, event.xmap.window, &pszName) != 0 &&
+                                pszName != nullptr && std::strcmp(pszName, pszTitle) == 0;
+            XFree(pszName);
+            if (bMatch)
+                return event.xmap.window;
+        }
+        pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
+        poll(&fd, 1, 100);
+    }
+    return 0;
+}
+
+int StopAtWindow(char** argv) {
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr)
         return 1;
@@ -234,28 +274,26 @@ int StopOnMap(char** argv) {
     std::printf("watching\n");
     std::fflush(stdout);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        while (XPending(pDisplay) > 0) {
-            XEvent event;
-            XNextEvent(pDisplay, &event);
-            if (event.type != MapNotify)
-                continue;
-            char* pszName = nullptr;
-            const bool bMatch = XFetchName(pDisplay, event.xmap.window, &pszName) != 0 &&
-                                pszName != nullptr && std::strcmp(pszName, argv[3]) == 0;
-            XFree(pszName);
-            if (bMatch) {
-                kill(pid, SIGSTOP);
-                std::printf("%lu\n", event.xmap.window);
-                XCloseDisplay(pDisplay);
-                return 0;
-            }
+    const Window window = WaitForMap(pDisplay, argv[3], deadline);
+    int nResult = 1;
+    // A window just mapped may show what lay under it: it counts as drawn
+    // once its pixels change.
+    const std::vector<char> mapped =
+        window != 0 ? WindowPixels(pDisplay, window) : std::vector<char>{};
+    while (!mapped.empty() && std::chrono::steady_clock::now() < deadline) {
+        const std::vector<char> now = WindowPixels(pDisplay, window);
+        if (now.empty())
+            break;
+        if (now != mapped) {
+            kill(pid, SIGSTOP);
+            std::printf("%lu\n", window);
+            nResult = 0;
+            break;
         }
-        pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
-        poll(&fd, 1, 100);
+        poll(nullptr, 0, 1);
     }
     XCloseDisplay(pDisplay);
-    return 1;
+    return nResult;
 }
 
 } // namespace
@@ -266,8 +304,8 @@ int main(int argc, char** argv) {
         return Find(argv);
     if (argc == 3 && std::strcmp(argv[1], "close") == 0)
         return Close(argv);
-    if (argc == 4 && std::strcmp(argv[1], "stop-on-map") == 0)
-        return StopOnMap(argv);
+    if (argc == 4 && std::strcmp(argv[1], "stop-at-window") == 0)
+        return StopAtWindow(argv);
     const bool bDrag = argc > 4 && std::strcmp(argv[1], "drag") == 0;
     const bool bLines = argc == 3 && std::strcmp(argv[1], "lines") == 0;
     const bool bClip = argc == 3 && std::strcmp(argv[1], "clip") == 0;
@@ -277,7 +315,7 @@ int main(int argc, char** argv) {
                              "       qolt-drag-source lines WINDOW-ID\n"
                              "       qolt-drag-source find IMAGE PART\n"
                              "       qolt-drag-source close WINDOW-ID\n"
-                             "       qolt-drag-source stop-on-map PID TITLE\n");
+                             "       qolt-drag-source stop-at-window PID TITLE\n");
         return 2;
     }
     int qtArgc = 1;

@@ -197,18 +197,23 @@ wait_view_top_not() { # window x old
     return 1
 }
 
-# Waits until the 640 x 100 region at row $3 of window $1 is drawn and stays
+# Waits until the region x y width height of window $1 is drawn and stays
 # the same; its image is then in $2.
-grab_view_settled() { # window file top
+grab_settled() { # window file x y width height
     local prev="$ROOT/settle.png"
     rm -f "$prev"
     for _ in $(seq 50); do
-        "$GRAB" "$2" "$1" 0 "$3" 640 100 || true
+        "$GRAB" "$2" "$1" "$3" "$4" "$5" "$6" || true
         [ -f "$prev" ] && cmp -s "$prev" "$2" && return 0
         cp "$2" "$prev" 2>/dev/null || true
         sleep 0.2
     done
-    fail "the view did not settle"
+    fail "the window did not settle"
+}
+
+# The same for the 640 x 100 region at row $3 of window $1.
+grab_view_settled() { # window file top
+    grab_settled "$1" "$2" 0 "$3" 640 100
 }
 
 # Waits up to 10 s for that region to differ from image $2.
@@ -321,22 +326,23 @@ end_source() {
     SOURCE_PID=
 }
 
-# Stops the program (SIGSTOP) the moment it maps a window called $1, from
-# now on: what it shows then stays on screen, however fast it would go on,
-# until continue_qolt. stopped_at then prints that window's id, or fails
-# when no such window came within 30 s.
+# Stops the program (SIGSTOP) the moment it has shown and drawn a window
+# called $1, from now on: what it shows then stays on screen, however fast it
+# would go on, until continue_qolt. stopped_at waits for that and puts the
+# window's id in STOPPED_AT, or fails when no such window came within 30 s.
 WATCH_PID=
 stop_at_window() { # title
-    "$DRAG_SOURCE" stop-on-map "$QOLT_PID" "$1" >"$ROOT/watch.out" 2>&1 &
+    "$DRAG_SOURCE" stop-at-window "$QOLT_PID" "$1" >"$ROOT/watch.out" 2>&1 &
     WATCH_PID=$!
     wait_word watching "$ROOT/watch.out" || fail "the window watcher does not start: $(cat "$ROOT/watch.out")"
 }
+STOPPED_AT=
 stopped_at() {
     local rc=0
     wait "$WATCH_PID" || rc=$?
     WATCH_PID=
-    [ $rc = 0 ] || return 1
-    sed -n 2p "$ROOT/watch.out"
+    STOPPED_AT=$(sed -n 2p "$ROOT/watch.out")
+    [ $rc = 0 ] && [ -n "$STOPPED_AT" ]
 }
 continue_qolt() { kill -CONT "$QOLT_PID"; }
 

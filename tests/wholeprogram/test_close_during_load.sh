@@ -21,7 +21,7 @@ W=$(wait_window Qolt) || fail "no window called Qolt"
 # its progress dialog shows, and the request waits for it in its queue.
 stop_at_window 'Reading TTF files...'
 drag_to_view "$W" "${FILES[@]}"
-PROGRESS=$(stopped_at) || fail "no progress dialog: $(cat "$ROOT/drag.out")"
+stopped_at || fail "no progress dialog: $(cat "$ROOT/drag.out")"
 "$DRAG_SOURCE" close "$W" || fail "the close request was not sent"
 continue_qolt
 still_running() {
@@ -47,4 +47,4 @@ send_keys "$(other_window "$W")" Escape
 wait_exit
 [ "$RC" = 0 ] || fail "exit status $RC after the close request"
 [ -n "$(profile_value Window SizeX)" ] || fail "the profile was not written: $(cat "$PROFILE" 2>&1)"
-echo "PASS ($PROGRESS)"
+echo PASS
