@@ -87,6 +87,20 @@ copy_fonts() {
     [ $found -ge 3 ] || { echo "SKIP: fewer than three fonts from the set-up's packages"; exit 77; }
 }
 
+# FONT, one of the set-up's fonts, under $1 names in the run's own folder
+# (links), whose paths are then in FILES: a drop that takes a while to read.
+links_to_one_font() { # count
+    FONT=$ROOT/fonts/DejaVuSans.ttf
+    [ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
+    mkdir -p "$ROOT/drop"
+    FILES=()
+    local i
+    for i in $(seq "$1"); do
+        ln "$FONT" "$ROOT/drop/f$i.ttf"
+        FILES+=("$ROOT/drop/f$i.ttf")
+    done
+}
+
 start_qolt() {
     "$QOLT" "$@" >"$ROOT/qolt.out" 2>&1 &
     QOLT_PID=$!

@@ -1,19 +1,12 @@
 # The window manager's close request (the close box, WM_DELETE_WINDOW) while
-# a drop's files are being read: the program refuses it and reads on, shows
-# the new set, still takes the menu, and a close request after the load
-# ends it normally with the profile written.
+# a drop's files are being read: the program refuses it and reads to the end
+# of the load, still takes the menu, and a close request after the load ends
+# it normally with the profile written.
 source "$(dirname "$0")/lib.sh"
 [ -x "$DRAG_SOURCE" ] || { echo "SKIP: no drag source given"; exit 77; }
 start_x
 copy_fonts
-FONT=$ROOT/fonts/DejaVuSans.ttf
-[ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
-mkdir -p "$ROOT/drop"
-FILES=()
-for i in $(seq 2000); do
-    ln "$FONT" "$ROOT/drop/f$i.ttf"
-    FILES+=("$ROOT/drop/f$i.ttf")
-done
+links_to_one_font 2000
 start_qolt "$FONT"
 W=$(wait_window Qolt) || fail "no window called Qolt"
 

@@ -6,17 +6,10 @@ source "$(dirname "$0")/lib.sh"
 [ -x "$DRAG_SOURCE" ] || { echo "SKIP: no drag source given"; exit 77; }
 start_x
 copy_fonts
-FONT=$ROOT/fonts/DejaVuSans.ttf
-[ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
-# Many files (links to one). The program is held while its look is taken, so
-# the load needs only to outlast the moment between the dialog's showing and
-# the program being stopped.
-mkdir -p "$ROOT/drop"
-FILES=()
-for i in $(seq 3000); do
-    ln "$FONT" "$ROOT/drop/f$i.ttf"
-    FILES+=("$ROOT/drop/f$i.ttf")
-done
+# The program is held while its look is taken, so the load needs only to
+# outlast the moment between the dialog's first drawing and the program
+# being stopped.
+links_to_one_font 3000
 mkdir -p "$(dirname "$PROFILE")"
 printf '[Settings]\nPreferences=1\n' >"$PROFILE"
 start_qolt
