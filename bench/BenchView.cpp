@@ -16,7 +16,7 @@
 // empty window. FILE holds one path per line (a set too long for a command
 // line). TEXT (UTF-8) is the sample text in the profile. HOME and
 // the XDG folders point into a temporary folder, so the real profile and
-// fonts folder are never touched.
+// fonts folder are never touched; the folder goes when the run ends.
 #include "app/CMainFrame.h"
 #include "app/CQoltApp.h"
 #include "document/CQoltDoc.h"
@@ -52,6 +52,15 @@
 
 namespace {
 
+std::filesystem::path g_privateHome;
+
+// Ends the process at once, as a measured run ends, without its private home.
+[[noreturn]] void EndRun(int nCode) {
+    std::error_code ec;
+    std::filesystem::remove_all(g_privateHome, ec);
+    std::_Exit(nCode);
+}
+
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t) {
@@ -84,7 +93,7 @@ protected:
             !m_bInside) {
             m_bInside = true;
             QCoreApplication::sendEvent(watched, event);
-            std::_Exit(0);
+            EndRun(0);
         }
         if (event->type() != QEvent::Paint || watched != m_pClient || m_bInside ||
             m_pView->m_bLayoutDone || m_pView->m_nItems == 0)
@@ -154,7 +163,8 @@ int main(int argc, char** argv) {
             files.emplace_back(argv[i]);
         }
     }
-    if (MakePrivateHome("qolt-bench").empty())
+    g_privateHome = MakePrivateHome("qolt-bench");
+    if (g_privateHome.empty())
         return 2;
     if (text != nullptr) {
         QSettings profile("Marlith products", "Qolt");
@@ -179,7 +189,7 @@ int main(int argc, char** argv) {
 
     if (!theApp.InitInstance()) {
         std::fprintf(stderr, "qolt-bench-view: the start-up failed\n");
-        return 1;
+        EndRun(1);
     }
     const double started = Since(launch);
     CDocTemplate& tmpl = *theApp.m_templateList.front();
@@ -366,5 +376,5 @@ int main(int argc, char** argv) {
         PeakResidentMb());
     std::fflush(stdout);
     // The run's end is not measured: no profile is written, no set committed.
-    std::_Exit(0);
+    EndRun(0);
 }

@@ -8,10 +8,13 @@
 #include <QMenu>
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -96,27 +99,71 @@ private:
 };
 
 // A field that does not scroll sideways takes only what fits its visible
-// width: the user's typing or pasting that would reach past it is refused.
-// Text the program sets is kept whole, and taking letters away always works.
+// width: of what the user types or pastes, the characters that fit are kept,
+// from its start, and the rest is cut. Text the program sets is kept whole,
+// and taking letters away always works.
 class FitsWidthValidator : public QValidator {
 public:
     explicit FitsWidthValidator(FieldEdit* pEdit) : QValidator(pEdit), m_pEdit(pEdit) {}
 
     State validate(QString& input, int& pos) const override {
-        (void)pos;
         const QString* pBase = m_pEdit->UserEditBase();
         if (pBase == nullptr)
             return Acceptable;
-        // Rounded as the field rounds where its caret goes.
-        const QFontMetricsF metrics(m_pEdit->font());
-        const int nWidth = qRound(metrics.horizontalAdvance(input));
-        if (nWidth <= m_pEdit->VisibleTextWidth() ||
-            nWidth <= qRound(metrics.horizontalAdvance(*pBase)))
+        // A field that already holds a wider text may keep that width.
+        const int nLimit = std::max(m_pEdit->VisibleTextWidth(), Width(*pBase));
+        if (Width(input) <= nLimit)
             return Acceptable;
-        return Invalid;
+        const auto [nStart, nEnd] = Inserted(*pBase, input, pos);
+        const QString before = input.left(nStart);
+        const QString after = input.mid(nEnd);
+        const QString inserted = input.mid(nStart, nEnd - nStart);
+        // The longest start of the insertion that fits, cut between whole
+        // characters, found in a bounded number of measures however long
+        // the paste: widths grow with every character kept.
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, inserted);
+        std::vector<int> cuts;
+        for (int at = 0; at >= 0; at = static_cast<int>(finder.toNextBoundary()))
+            cuts.push_back(at);
+        std::size_t lo = 0; // fits (keeping nothing always does, or was allowed before)
+        std::size_t hi = cuts.size() - 1;
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if (Width(before + inserted.left(cuts[mid]) + after) <= nLimit)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        input = before + inserted.left(cuts[lo]) + after;
+        pos = nStart + cuts[lo];
+        return Acceptable;
     }
 
 private:
+    // Rounded as the field rounds where its caret goes.
+    int Width(const QString& text) const {
+        return qRound(QFontMetricsF(m_pEdit->font()).horizontalAdvance(text));
+    }
+    // Where the new text of an edit lies in it: it ends at the caret, and
+    // what follows the caret is the old text's end; failing that, the part
+    // between what both texts begin and end with.
+    static std::pair<int, int> Inserted(const QString& base, const QString& input, int pos) {
+        const int nInput = static_cast<int>(input.size());
+        const int nBase = static_cast<int>(base.size());
+        int nTail = nInput - std::clamp(pos, 0, nInput);
+        if (nTail > nBase || QStringView(input).right(nTail) != QStringView(base).right(nTail))
+            nTail = 0;
+        int nHead = 0;
+        while (nHead < nInput - nTail && nHead < nBase - nTail && input[nHead] == base[nHead])
+            ++nHead;
+        if (nTail == 0) {
+            while (nTail < nInput - nHead && nTail < nBase - nHead &&
+                   input[nInput - 1 - nTail] == base[nBase - 1 - nTail])
+                ++nTail;
+        }
+        return {nHead, nInput - nTail};
+    }
+
     FieldEdit* m_pEdit;
 };
 

@@ -68,6 +68,8 @@ private:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::NativeGesture:
+        // The close box: the program itself ends a window by destroying it.
+        case QEvent::Close:
             return true;
         default:
             return false;

@@ -10,7 +10,7 @@ packages=(
     libharfbuzz-dev libfribidi-dev zlib1g-dev
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev clang-format clang-tidy python3
-    xvfb xauth xdotool x11-xserver-utils groff-base libxcb1-dev
+    xvfb xauth xdotool x11-xserver-utils libx11-dev groff-base libxcb1-dev
     desktop-file-utils xdg-utils libglib2.0-bin shared-mime-info librsvg2-bin
     fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf fonts-ipafont-gothic
     fonts-freefont-otf qt6-wayland weston dpkg-dev lintian appstream

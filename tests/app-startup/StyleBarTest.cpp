@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -239,6 +240,43 @@ TEST_F(StyleBarTest, TheSizeFieldTakesOnlyWhatFitsItsVisibleWidth) {
     EXPECT_EQ(Size()->currentText(), retyped);
     PressKey(Qt::Key_Return);
     EXPECT_EQ(m_app.m_nFontSize, retyped.toInt() * 10);
+}
+
+// A paste keeps the characters that fit, from the start of what is pasted,
+// wherever it goes in the field; what the program sets is kept whole.
+TEST_F(StyleBarTest, APasteIntoTheSizeFieldKeepsWhatFitsFromItsStart) {
+    struct Case {
+        const char* pszField;
+        int nCaret;    // where the paste goes
+        int nSelected; // letters selected after the caret, replaced by it
+        const char* pszPasted;
+        const char* pszTaken;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "12345678901234", "1234"}, {"16", 2, 0, "789", "1678"},
+        {"16", 1, 0, "789", "1786"},          {"16", 0, 2, "12345678", "1234"},
+        {"1234", 4, 0, "5", "1234"},
+    };
+    Start("");
+    QLineEdit* pField = Size()->lineEdit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszField) + " + " + c.pszPasted);
+        Size()->setFocus(Qt::MouseFocusReason);
+        Size()->setEditText(QString::fromUtf8(c.pszField));
+        pField->setSelection(c.nCaret, c.nSelected);
+        if (c.nSelected == 0)
+            pField->setCursorPosition(c.nCaret);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pszPasted));
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Size()->currentText().toStdString(), c.pszTaken);
+    }
+    // Taken whole from the program, and letters can still be taken away.
+    Frame()->m_wndStyleBar.SetDlgItemText(IDC_SIZE, "12345678901234");
+    EXPECT_EQ(Size()->currentText(), "12345678901234");
+    Size()->setFocus(Qt::MouseFocusReason);
+    pField->setCursorPosition(14);
+    PressKey(Qt::Key_Backspace);
+    EXPECT_EQ(Size()->currentText(), "1234567890123");
 }
 
 // Typed key by key with this machine's dialog font: the sizes a user types

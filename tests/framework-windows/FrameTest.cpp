@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -212,6 +213,28 @@ TEST_F(FrameTest, ClosingWhileTheViewTracksAContextMenu) {
                                                "frame deleted", "menu closed", "view deleted"}));
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ProcessEvents();
+}
+
+// While the window refuses input (a load runs under the progress dialog) the
+// window manager's close request is refused: nothing is asked or destroyed.
+// Taking input again, the window closes on the next request.
+TEST_F(FrameTest, AWindowThatRefusesInputRefusesTheCloseRequest) {
+    ASSERT_NE(m_app.OpenDocumentFile(nullptr), nullptr);
+    QWindow* pWindow = Frame()->m_pWidget->windowHandle();
+    ASSERT_NE(pWindow, nullptr);
+    g_log.clear();
+    Frame()->EnableWindow(FALSE);
+    pWindow->close(); // the request as the window system delivers it
+    ProcessEvents();
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+
+    Frame()->EnableWindow(TRUE);
+    pWindow->close();
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(g_log.front(), "doc SaveModified");
     ProcessEvents();
 }
 

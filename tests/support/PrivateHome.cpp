@@ -5,7 +5,9 @@
 #include <utility>
 
 std::filesystem::path MakePrivateHome(const char* prefix) {
-    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
     const char* made = mkdtemp(pattern.data());
     if (made == nullptr)
         return {};

@@ -5,5 +5,5 @@
 
 #include <filesystem>
 
-// Made under /tmp with `prefix`; empty when it cannot be made.
+// Made under $TMPDIR (else /tmp) with `prefix`; empty when it cannot be made.
 std::filesystem::path MakePrivateHome(const char* prefix);

@@ -29,7 +29,11 @@ QOLT_PID=
 
 cleanup() {
     local rc=$?
-    [ -n "$QOLT_PID" ] && kill "$QOLT_PID" 2>/dev/null || true
+    # A program stopped by stop_at_window takes the signal once continued.
+    [ -n "$QOLT_PID" ] && kill "$QOLT_PID" 2>/dev/null && kill -CONT "$QOLT_PID" 2>/dev/null || true
+    for pid in "${SOURCE_PID:-}" "${WATCH_PID:-}"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
     # The server must be gone, lock and socket removed, before the next starts.
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
@@ -81,6 +85,20 @@ copy_fonts() {
         [ -f "$f" ] && cp "$f" "$ROOT/fonts/" && found=$((found + 1))
     done
     [ $found -ge 3 ] || { echo "SKIP: fewer than three fonts from the set-up's packages"; exit 77; }
+}
+
+# FONT, one of the set-up's fonts, under $1 names in the run's own folder
+# (links), whose paths are then in FILES: a drop that takes a while to read.
+links_to_one_font() { # count
+    FONT=$ROOT/fonts/DejaVuSans.ttf
+    [ -f "$FONT" ] || { echo "SKIP: fonts-dejavu-core is not installed"; exit 77; }
+    mkdir -p "$ROOT/drop"
+    FILES=()
+    local i
+    for i in $(seq "$1"); do
+        ln "$FONT" "$ROOT/drop/f$i.ttf"
+        FILES+=("$ROOT/drop/f$i.ttf")
+    done
 }
 
 start_qolt() {
@@ -193,18 +211,23 @@ wait_view_top_not() { # window x old
     return 1
 }
 
-# Waits until the 640 x 100 region at row $3 of window $1 is drawn and stays
+# Waits until the region x y width height of window $1 is drawn and stays
 # the same; its image is then in $2.
-grab_view_settled() { # window file top
+grab_settled() { # window file x y width height
     local prev="$ROOT/settle.png"
     rm -f "$prev"
     for _ in $(seq 50); do
-        "$GRAB" "$2" "$1" 0 "$3" 640 100 || true
+        "$GRAB" "$2" "$1" "$3" "$4" "$5" "$6" || true
         [ -f "$prev" ] && cmp -s "$prev" "$2" && return 0
         cp "$2" "$prev" 2>/dev/null || true
         sleep 0.2
     done
-    fail "the view did not settle"
+    fail "the window did not settle"
+}
+
+# The same for the 640 x 100 region at row $3 of window $1.
+grab_view_settled() { # window file top
+    grab_settled "$1" "$2" 0 "$3" 640 100
 }
 
 # Waits up to 10 s for that region to differ from image $2.
@@ -289,6 +312,69 @@ grab_run() { # file x y w h args...
     menu_exit "$win"
     wait_exit
 }
+
+# Waits up to 10 s for word $1 at the start of a line of file $2 (the output
+# of a test tool, which may not have been opened yet).
+wait_word() {
+    for _ in $(seq 100); do
+        grep -qs "^$1\\b" "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Drags files (or --text TEXT) from the tests' drag source, put right of
+# window $1, to the middle of that window and lets go there. The action the
+# source saw taken is then in DROP_ACTION; the source stays (SOURCE_PID)
+# until end_source, so that the program can read the data it dropped.
+SOURCE_PID=
+DROP_ACTION=
+drag_to_view() { # window (files... | --text TEXT)
+    local w=$1 out=$ROOT/drag.out
+    shift
+    end_source
+    : >"$out"
+    "$DRAG_SOURCE" drag 700 150 "$@" >>"$out" 2>&1 &
+    SOURCE_PID=$!
+    wait_word ready "$out" || fail "the drag source does not show its window: $(cat "$out")"
+    local x y width height
+    read -r x y width height < <(geometry_of "$w")
+    xdotool mousemove --sync 760 180 mousedown 1
+    wait_word dragging "$out" || fail "the drag source took no press: $(cat "$out")"
+    # The drag follows the pointer once the source has started it; the
+    # target answers with the action it would take.
+    drag_over_and_drop "$x" "$y" "$width" "$height" "$out"
+    wait_word dropped "$out" || true
+    # The pointer goes where it covers nothing that is counted.
+    xdotool mousemove 1000 700
+    DROP_ACTION=$(sed -n 's/^dropped //p' "$out")
+}
+end_source() {
+    [ -n "$SOURCE_PID" ] || return 0
+    kill "$SOURCE_PID" 2>/dev/null || true
+    wait "$SOURCE_PID" 2>/dev/null || true
+    SOURCE_PID=
+}
+
+# Stops the program (SIGSTOP) the moment it has shown and drawn a window
+# called $1, from now on: what it shows then stays on screen, however fast it
+# would go on, until continue_qolt. stopped_at waits for that and puts the
+# window's id in STOPPED_AT, or fails when no such window came within 30 s.
+WATCH_PID=
+stop_at_window() { # title
+    "$DRAG_SOURCE" stop-at-window "$QOLT_PID" "$1" >"$ROOT/watch.out" 2>&1 &
+    WATCH_PID=$!
+    wait_word watching "$ROOT/watch.out" || fail "the window watcher does not start: $(cat "$ROOT/watch.out")"
+}
+STOPPED_AT=
+stopped_at() {
+    local rc=0
+    wait "$WATCH_PID" || rc=$?
+    WATCH_PID=
+    STOPPED_AT=$(sed -n 2p "$ROOT/watch.out")
+    [ $rc = 0 ] && [ -n "$STOPPED_AT" ]
+}
+continue_qolt() { kill -CONT "$QOLT_PID"; }
 
 profile_value() { # section key
     awk -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$PROFILE"

@@ -34,52 +34,15 @@ wait_lines() {
     return 1
 }
 
-# Drags from the source, put right of the window, to the middle of the
-# view and lets go there; prints the action the source saw taken. The source
-# stays (SOURCE_PID) so that the program can read the data it dropped.
-SOURCE_PID=
-drag_to_view() {
-    local out=$ROOT/drag.out
-    end_source
-    "$DRAG_SOURCE" drag 700 150 "$@" >"$out" 2>&1 &
-    SOURCE_PID=$!
-    wait_word ready "$out" || fail "the drag source does not show its window: $(cat "$out")"
-    local x y w h
-    read -r x y w h < <(geometry_of "$W")
-    xdotool mousemove --sync 760 180 mousedown 1
-    wait_word dragging "$out" || fail "the drag source took no press: $(cat "$out")"
-    # The drag follows the pointer once the source has started it; the
-    # target answers with the action it would take.
-    drag_over_and_drop "$x" "$y" "$w" "$h" "$out"
-    wait_word dropped "$out" || true
-    # The pointer goes where it covers nothing that is counted.
-    xdotool mousemove 1000 700
-    sed -n 's/^dropped //p' "$out"
-}
-# Waits up to 10 s for the source to say word $1 on a line of its output $2.
-wait_word() {
-    for _ in $(seq 100); do
-        grep -q "^$1\\b" "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-end_source() {
-    [ -n "$SOURCE_PID" ] || return 0
-    kill "$SOURCE_PID" 2>/dev/null || true
-    wait "$SOURCE_PID" 2>/dev/null || true
-    SOURCE_PID=
-}
-
 xdotool mousemove 1000 700
 wait_lines 2 >/dev/null || fail "the empty window does not show the two hint lines"
-RESULT=$(drag_to_view "$A" "$B" "$C")
-[ "$RESULT" = copy ] || fail "the drop of three files was taken as '$RESULT': $(cat "$ROOT/drag.out")"
+drag_to_view "$W" "$A" "$B" "$C"
+[ "$DROP_ACTION" = copy ] || fail "the drop of three files was taken as '$DROP_ACTION': $(cat "$ROOT/drag.out")"
 LINES=$(wait_lines 3) || fail "not three blocks after the drop: $LINES"
 end_source
 
-RESULT=$(drag_to_view --text "file://$C")
-[ "$RESULT" = ignore ] || fail "a drag of plain text was taken as '$RESULT': $(cat "$ROOT/drag.out")"
+drag_to_view "$W" --text "file://$C"
+[ "$DROP_ACTION" = ignore ] || fail "a drag of plain text was taken as '$DROP_ACTION': $(cat "$ROOT/drag.out")"
 LINES=$(wait_lines 3) || fail "the text drag changed the blocks: $LINES"
 end_source
 

@@ -13,6 +13,21 @@ done
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$QOLT_BUILD_DIR/CMakeCache.txt")
 [ -n "$VERSION" ] || fail "no project version in the build's cache"
 
+# Right after the README's start command, which builds only the targets it
+# names, an install finds every file it puts in place: those targets bring
+# the manual pages and the package's changelog (asked of a fresh build's
+# rules, which list what they would make).
+TOP=$(cd "$(dirname "$0")/../.." && pwd)
+read -r -a START_TARGETS < <(sed -n 's/.*tools\/build.sh" //p' "$TOP/tools/start.sh")
+[ ${#START_TARGETS[@]} -gt 0 ] || fail "no targets in tools/start.sh"
+cmake -S "$TOP" -B "$ROOT/fresh" -G "Unix Makefiles" -DQOLT_BUILD_TESTS=OFF -DQOLT_BUILD_BENCH=OFF \
+    >"$ROOT/fresh.out" 2>&1 || fail "a fresh build did not configure: $(cat "$ROOT/fresh.out")"
+# A dry run stops at files that other steps generate: -k goes on past them.
+make -n -k -C "$ROOT/fresh" "${START_TARGETS[@]}" >"$ROOT/fresh.out" 2>&1 || true
+for made in qolt.1 qolt-info.1 changelog.Debian; do
+    grep -q "gzip -9nfk $made\$" "$ROOT/fresh.out" || fail "building ${START_TARGETS[*]} does not make $made.gz"
+done
+
 PREFIX=$ROOT/prefix
 cmake --install "$QOLT_BUILD_DIR" --prefix "$PREFIX" >"$ROOT/install.out" 2>&1 \
     || fail "cmake --install failed: $(cat "$ROOT/install.out")"

@@ -55,6 +55,16 @@ appstreamcli validate --no-net "$METAINFO" >"$ROOT/appstream.out" 2>&1 \
 grep -q "<release version=\"$VERSION\"" "$METAINFO" || fail "no release $VERSION in the AppStream data"
 grep -q '<launchable type="desktop-id">example.marlith.Qolt.desktop</launchable>' "$METAINFO" \
     || fail "the AppStream data does not launch the package's desktop entry"
+# The screenshot's caption and the README's text for it count the files that
+# tools/screenshot.sh puts in the picture.
+TOP=$(cd "$(dirname "$0")/../.." && pwd)
+SHOWN=$(awk '/^for f in/ {on = 1} on {n += gsub("/usr/share/fonts/", "")} on && /; do$/ {exit} END {print n}' \
+    "$TOP/tools/screenshot.sh")
+NUMBERS=(no one two three four five six seven eight nine)
+WORD=${NUMBERS[$SHOWN]:-}
+[ -n "$WORD" ] || fail "tools/screenshot.sh shows $SHOWN files"
+grep -q "<caption>${WORD^} files" "$METAINFO" || fail "the AppStream caption does not say ${WORD^} files"
+grep -q "^!\[Qolt .* with $WORD files" "$TOP/README.md" || fail "the README's picture does not say $WORD files"
 
 # The unpacked program runs from its temporary root.
 start_x

@@ -4,6 +4,8 @@
 # a click on B stores Decoration=1; View > Stylebar hides the bar, the view
 # growing by the bar's height, and brings it back; the next start shows it
 # again, and its size list opened and closed with Escape changes nothing.
+# A paste into the size field keeps what fits from its start: "789" pasted
+# after "16" stores 16780.
 # The bar's places are its template's dialog units at the set-up's dialog
 # font (6 x 11 px): the text field from x 53 to 303, the size field from 327
 # to 371, the B box from 383 to 401, and the controls' middle row 16 pixels
@@ -98,4 +100,20 @@ for _ in $(seq 50); do samples_unchanged || break; done
 menu_exit "$W"
 wait_exit
 [ "$(profile_value Settings FontSize)" = 70 ] || fail "FontSize is $(profile_value Settings FontSize)"
+
+"$DRAG_SOURCE" clip 789 >"$ROOT/clip.out" 2>&1 &
+SOURCE_PID=$!
+wait_word ready "$ROOT/clip.out" || fail "nothing on the clipboard: $(cat "$ROOT/clip.out")"
+start_qolt "$FONT"
+W=$(wait_window Qolt) || fail "no window on the fourth start"
+[ "$(wait_view_top_not "$W" 2 "")" = "$TOP_SHOWN" ] || fail "no view on the fourth start"
+type_size "16"
+grab_view_settled "$W" "$ROOT/before.png" "$TOP"
+xdotool mousemove --window "$W" 340 "$BAR_Y" click 1
+send_keys "$W" End ctrl+v Return
+wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "the paste did not redraw the samples"
+menu_exit "$W"
+wait_exit
+end_source
+[ "$(profile_value Settings FontSize)" = 16780 ] || fail "FontSize is $(profile_value Settings FontSize) after the paste"
 echo PASS
