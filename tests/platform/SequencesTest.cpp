@@ -12,6 +12,8 @@
 
 #include <QPainter>
 
+#include <fontconfig/fontconfig.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +56,9 @@ protected:
             desc.advances[cp] = 500;
         s_path = fixtures::WriteFont("sequences-boxes.ttf", desc);
         AddFontResourceA(s_path.c_str(), "Sequences Boxes");
+        // Interface text takes its face from fontconfig, never from the set.
+        FcConfigAppFontAddFile(FcConfigGetCurrent(),
+                               reinterpret_cast<const FcChar8*>(s_path.c_str()));
     }
     static void TearDownTestSuite() { RemoveFontResourceA(s_path.c_str()); }
 
