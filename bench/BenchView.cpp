@@ -21,6 +21,7 @@
 #include "app/CQoltApp.h"
 #include "document/CQoltDoc.h"
 #include "framework/AfxDragDrop.h"
+#include "framework/AfxDropTarget.h"
 #include "framework/AfxWinMain.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CWnd.h"
@@ -30,12 +31,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QSettings>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -257,6 +261,29 @@ int main(int argc, char** argv) {
         // the time until the loop has painted the new set and answers an
         // event posted then, and until the layout is complete.
         QApplication::processEvents();
+        // The drag as a file manager offers it (its URL list as bytes): the
+        // pause while it enters the window, and the conversion of its names
+        // that the drop makes; the drag then leaves, and the load below is
+        // the drop's.
+        QMimeData offered;
+        QByteArray uriList;
+        for (const std::string& f : files)
+            uriList += QUrl::fromLocalFile(QString::fromStdString(f)).toEncoded() + "\r\n";
+        offered.setData("text/uri-list", uriList);
+        QWidget* target = pView->m_pWidget;
+        const Clock::time_point entering = Clock::now();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &offered, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        const double enterMs = Since(entering) * 1000;
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        const Clock::time_point converting = Clock::now();
+        const std::size_t converted = AfxLocalFilePaths(&offered).size();
+        const double convertMs = Since(converting) * 1000;
+        std::snprintf(line, sizeof line, "drag_enter_ms=%.1f drag_taken=%d drop_convert_ms=%.1f ",
+                      enterMs, enter.isAccepted() && converted == files.size() ? 1 : 0, convertMs);
+        figures += line;
         AfxDropFiles dropped;
         for (const std::string& f : files)
             dropped.m_aPaths.push_back(f);

@@ -90,8 +90,12 @@ public:
     // the file lacks it.
     unsigned GlyphIndex(char32_t cp) const;
     // The hinted whole-pixel advance; synthetic bold adds one pixel. A
-    // bitmap-only font's strike is scaled to the em asked.
+    // bitmap-only font's strike is scaled to the em asked. Where the file
+    // declares that its instructions leave advances alone, they come from
+    // the unhinted outline, without running the instructions.
     int Advance(int ppem, unsigned glyph, bool embolden);
+    // Whether Advance takes unhinted advances instead of hinted loads.
+    bool TakesUnhintedAdvances() const { return m_unhintedAdvances; }
     // The anti-aliased image of a glyph, its outline widened by `emboldenPixels`
     // (0 for none), in colour where the file has colour glyphs, a bitmap
     // strike scaled to the em; null when it cannot be loaded.
@@ -112,6 +116,9 @@ private:
     bool Load(int ppem, unsigned glyph);
     // The advance of the glyph in the slot, in whole pixels of the em asked.
     int LoadedAdvance() const;
+    // The advance of a glyph's unhinted outline, rounded: the hinted load's
+    // for a face whose instructions leave advances alone.
+    int UnhintedAdvance(int ppem, unsigned glyph);
     // A bitmap strike's image scaled to the em asked.
     void ScaleImage(GlyphImage& image) const;
 
@@ -139,6 +146,9 @@ private:
     unsigned m_loadedGlyph = 0xFFFFFFFF;
     int m_loadedPpem = 0;
     bool m_symbolMap = false; // characters U+0020..U+00FF live at U+F020..U+F0FF
+    // The hinted advances are the unhinted outlines', rounded: no
+    // instruction runs to learn them.
+    bool m_unhintedAdvances = false;
     CompositeGuard m_composites;
     std::unordered_map<std::uint64_t, Glyph> m_glyphs; // images
     std::size_t m_imageBytes = 0;
