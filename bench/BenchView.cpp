@@ -123,6 +123,17 @@ double PeakResidentMb() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// The processor time of the whole process so far, every thread's, user and
+// system.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double Median(std::vector<double> v) {
     if (v.empty())
         return 0;
@@ -255,6 +266,8 @@ int main(int argc, char** argv) {
             started, std::chrono::duration<double>(painted - launch).count(), watch.m_layoutMs,
             std::chrono::duration<double>(answered - painted).count() * 1000, complete, endGaps());
         figures += line;
+        std::snprintf(line, sizeof line, " start_cpu_s=%.3f", CpuSeconds());
+        figures += line;
     } else {
         // The empty window first, then a drop as the window gets it, the
         // progress dialog pumping once per file. From the dialog's closing:
@@ -288,6 +301,7 @@ int main(int argc, char** argv) {
         for (const std::string& f : files)
             dropped.m_aPaths.push_back(f);
         startGaps();
+        const double cpuBeforeDrop = CpuSeconds();
         const Clock::time_point t = Clock::now();
         pView->OnDropFiles(&dropped);
         const double loaded = Since(t);
@@ -307,10 +321,11 @@ int main(int argc, char** argv) {
             1000;
         completeLayout();
         const double complete = Since(closed);
+        const double dropCpu = CpuSeconds() - cpuBeforeDrop;
         std::snprintf(line, sizeof line,
-                      "drop_load_s=%.3f drop_to_paint_s=%.3f layout_paint_ms=%.1f "
+                      "drop_cpu_s=%.3f drop_load_s=%.3f drop_to_paint_s=%.3f layout_paint_ms=%.1f "
                       "longest_gap_ms=%.1f answer_after_dialog_ms=%.1f drop_complete_s=%.3f",
-                      loaded, painted, watch.m_layoutMs, endGaps(), answerMs, complete);
+                      dropCpu, loaded, painted, watch.m_layoutMs, endGaps(), answerMs, complete);
         figures += line;
     }
     QApplication::processEvents();
@@ -358,8 +373,10 @@ int main(int argc, char** argv) {
     std::vector<double> relayoutGap;
     std::vector<double> relayoutCommit; // the setting and every view's update
     std::vector<double> relayoutPaint;  // the layout paint that follows
+    std::vector<double> relayoutCpu;    // every thread's processor time until complete
     for (const char* points : {"20", "24", "12"}) {
         startGaps();
+        const double cpuBefore = CpuSeconds();
         const Clock::time_point t = Clock::now();
         pFrame->m_wndStyleBar.SetDlgItemText(IDC_SIZE, points);
         pFrame->OnKillfocusSize();
@@ -379,18 +396,19 @@ int main(int argc, char** argv) {
         relayoutPaint.push_back(watch.m_layoutMs);
         completeLayout();
         relayout.push_back(Since(t));
+        relayoutCpu.push_back(CpuSeconds() - cpuBefore);
         relayoutGap.push_back(endGaps());
     }
 
     std::printf(
         "workers=%u files=%d %s page_down_ms=%.2f new_page_ms=%.2f measured_layout_ms=%.1f "
         "relayout_s=%.3f relayout_answer_ms=%.1f relayout_commit_ms=%.1f relayout_paint_ms=%.1f "
-        "relayout_gap_ms=%.1f peak_mb=%.1f "
+        "relayout_gap_ms=%.1f relayout_cpu_s=%.3f peak_mb=%.1f "
         "peak_after_relayout_mb=%.1f\n",
         platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(), Median(pageDown),
         Median(newPages), Median(layoutOnly), Median(relayout), Median(relayoutAnswer),
-        Median(relayoutCommit), Median(relayoutPaint), Median(relayoutGap), peakLoaded,
-        PeakResidentMb());
+        Median(relayoutCommit), Median(relayoutPaint), Median(relayoutGap), Median(relayoutCpu),
+        peakLoaded, PeakResidentMb());
     std::fflush(stdout);
     // The run's end is not measured: no profile is written, no set committed.
     std::_Exit(0);

@@ -210,7 +210,7 @@ bool HoldsInstructionControl(FT_Face face, FT_ULong tag) {
         else if (op >= 0xB0 && op <= 0xB7)
             i += op - 0xB0 + 1;
         else if (op >= 0xB8 && op <= 0xBF)
-            i += 2 * (op - 0xB8 + 1);
+            i += std::size_t{2} * (op - 0xB8 + 1);
     }
     return false;
 }
