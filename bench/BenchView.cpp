@@ -40,6 +40,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -110,6 +111,34 @@ private:
     const CQoltView* m_pView;
     const QWidget* m_pClient;
     bool m_bInside = false;
+};
+
+// A drag's URL list as a platform's drag hands it over: the bytes as the
+// source sent them, and a list of URLs converted from them when asked for
+// one. (QMimeData's own setData converts such a list at once.)
+class OfferedUrlList : public QMimeData {
+public:
+    explicit OfferedUrlList(QByteArray list) : m_list(std::move(list)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& format) const override {
+        return format == QLatin1String("text/uri-list");
+    }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        if (format != QLatin1String("text/uri-list"))
+            return {};
+        if (type != QMetaType::fromType<QVariantList>())
+            return m_list;
+        QVariantList urls;
+        for (const QByteArray& line : m_list.split('\n'))
+            if (!line.trimmed().isEmpty())
+                urls.append(QUrl(QString::fromUtf8(line.trimmed())));
+        return urls;
+    }
+
+private:
+    QByteArray m_list;
 };
 
 // Runs `fn` when the event loop gets to an event posted now.
@@ -278,12 +307,21 @@ int main(int argc, char** argv) {
         // pause while it enters the window, and the conversion of its names
         // that the drop makes; the drag then leaves, and the load below is
         // the drop's.
-        QMimeData offered;
         QByteArray uriList;
         for (const std::string& f : files)
             uriList += QUrl::fromLocalFile(QString::fromStdString(f)).toEncoded() + "\r\n";
-        offered.setData("text/uri-list", uriList);
+        OfferedUrlList offered(uriList);
         QWidget* target = pView->m_pWidget;
+        // A drag of one file first: what the first drag of a run sets up is
+        // not the list's.
+        {
+            OfferedUrlList one("file:///tmp/a.ttf\r\n");
+            QDragEnterEvent warm(QPoint(10, 10), Qt::CopyAction, &one, Qt::LeftButton,
+                                 Qt::NoModifier);
+            QApplication::sendEvent(target, &warm);
+            QDragLeaveEvent gone;
+            QApplication::sendEvent(target, &gone);
+        }
         const Clock::time_point entering = Clock::now();
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &offered, Qt::LeftButton,
                               Qt::NoModifier);
