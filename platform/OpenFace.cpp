@@ -55,7 +55,7 @@ FT_Library Library() {
 
 // FreeType's stream callbacks over a descriptor: a count of 0 is a seek
 // (0 means success); a read returns the bytes read, and fewer than asked is a
-// read error for FreeType. Reads smaller than a block go through the block.
+// read error for FreeType. Reads smaller than a block go through the blocks.
 unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
                          unsigned long count) {
     if (count == 0)
@@ -68,23 +68,38 @@ unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* 
         return 0;
     if (count >= source->blockSize)
         return source->Read(offset, buffer, count);
-    if (offset < source->blockStart || offset + count > source->blockStart + source->blockLength) {
+    // A block that holds the read; else the one used longest ago is read anew.
+    std::size_t k = 0;
+    std::size_t oldest = 0;
+    for (; k < source->blockCount; ++k) {
+        if (offset >= source->blockStart[k] &&
+            offset + count <= source->blockStart[k] + source->blockLength[k])
+            break;
+        if (source->blockUsed[k] < source->blockUsed[oldest])
+            oldest = k;
+    }
+    unsigned char* const data = source->block.data();
+    if (k == source->blockCount) {
+        k = oldest;
+        unsigned char* const into = data + k * source->blockSize;
         // A block as large as the file holds all of it.
         const unsigned long start = source->blockSize >= stream->size ? 0 : offset;
         const unsigned long want = std::min<unsigned long>(source->blockSize, stream->size - start);
-        source->blockStart = start;
-        source->blockLength = source->Read(start, source->block.data(), want);
-        if (offset + count > start + source->blockLength) {
+        source->blockStart[k] = start;
+        source->blockLength[k] = source->Read(start, into, want);
+        if (offset + count > start + source->blockLength[k]) {
             // The file ended early (it shrank): a short read.
-            const unsigned long have =
-                offset - start < source->blockLength ? source->blockLength - (offset - start) : 0;
+            const unsigned long have = offset - start < source->blockLength[k]
+                                           ? source->blockLength[k] - (offset - start)
+                                           : 0;
             const unsigned long got = std::min(have, count);
-            std::memcpy(buffer, source->block.data() + (offset - start), got);
-            source->blockLength = 0;
+            std::memcpy(buffer, into + (offset - start), got);
+            source->blockLength[k] = 0;
             return got;
         }
     }
-    std::memcpy(buffer, source->block.data() + (offset - source->blockStart), count);
+    source->blockUsed[k] = ++source->uses;
+    std::memcpy(buffer, data + k * source->blockSize + (offset - source->blockStart[k]), count);
     return count;
 }
 
@@ -231,7 +246,7 @@ void StreamSource::Close() {
     file.reset();
     block.clear();
     block.shrink_to_fit();
-    blockLength = 0;
+    blockLength.fill(0);
 }
 
 struct FaceCache {
@@ -294,9 +309,10 @@ bool OpenFace::Open(const std::string& path, int index) {
     m_stream.size = static_cast<unsigned long>(file->Size());
     m_source.file = std::move(file);
     // A file read whole serves every later read from its one block.
-    m_source.blockSize =
-        m_stream.size <= kWholeFile ? m_stream.size : std::min(kReadBlock, m_stream.size);
-    m_source.block.resize(m_source.blockSize);
+    const bool whole = m_stream.size <= kWholeFile;
+    m_source.blockSize = whole ? m_stream.size : std::min(kReadBlock, m_stream.size);
+    m_source.blockCount = whole ? 1 : StreamSource::kBlocks;
+    m_source.block.resize(m_source.blockSize * m_source.blockCount);
     m_stream.descriptor.pointer = &m_source;
     m_stream.pos = 0;
     m_stream.base = nullptr;

@@ -50,14 +50,20 @@ struct LineMetrics {
     int strikeOutThickness = 0;
 };
 
-// The file a face reads from, with one block read ahead: FreeType asks for
-// many small records near each other, which then cost one read between them.
+// The file a face reads from, with a few blocks read ahead: FreeType asks for
+// many small records near each other, which then cost one read between them,
+// and a glyph's load reads its outline and its metrics from tables far
+// apart, each of which keeps a block of its own.
 struct StreamSource {
+    static constexpr std::size_t kBlocks = 4;
     std::unique_ptr<const ReadOnlyFile> file;
     unsigned long blockSize = 0;
-    std::vector<unsigned char> block;
-    unsigned long blockStart = 0;
-    unsigned long blockLength = 0;
+    std::size_t blockCount = 0;       // 1 for a file read whole
+    std::vector<unsigned char> block; // blockCount blocks of blockSize bytes
+    std::array<unsigned long, kBlocks> blockStart{};
+    std::array<unsigned long, kBlocks> blockLength{};
+    std::array<unsigned long, kBlocks> blockUsed{}; // when each was used last
+    unsigned long uses = 0;
 
     // Reads until `count` bytes or the end of the file; returns the bytes read.
     unsigned long Read(unsigned long offset, unsigned char* out, unsigned long count);
