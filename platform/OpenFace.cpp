@@ -35,9 +35,10 @@ constexpr unsigned kNoGlyph = 0xFFFFFFFF;
 // The block of small reads: FreeType reads a glyph's outline, a table's header
 // or a record at a time, scattered over the file.
 constexpr unsigned long kReadBlock = 4096;
-// A file up to this size is read whole, in one read, when its face opens:
-// most fonts, without keeping much per open file.
-constexpr unsigned long kWholeFile = 256u << 10;
+// A file up to this size is read whole, in one read, when its face opens.
+// A larger one goes by blocks: a face reads its tables and a few glyphs,
+// a small part of most files, and a relayout opens every file again.
+constexpr unsigned long kWholeFile = 32u << 10;
 // A glyph image larger than this is not made: its outline reaches far beyond
 // any line (a hostile file's coordinates at a large size would cost seconds
 // and hundreds of megabytes per glyph). Genuine swashes stay within a few ems.
