@@ -2,6 +2,7 @@
 // it takes a width from an unhinted load or from a hinted one, the width
 // is the one FreeType's hinted load of the glyph gives, for every glyph at
 // the sizes the view uses first. Bold adds one pixel to both.
+#include "bench/Corpus.h"
 #include "platform/OpenFace.h"
 
 #include <ft2build.h>
@@ -11,15 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,35 +32,6 @@ std::vector<int> EmSizes() {
     for (int points : {8, 72})
         sizes.insert(96 * points * 10 / 720);
     return {sizes.begin(), sizes.end()};
-}
-
-bool IsPlainTrueType(const std::filesystem::path& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    unsigned char magic[4] = {};
-    const bool plain = pread(fd, magic, sizeof magic, 0) == 4 && magic[0] == 0 && magic[1] == 1 &&
-                       magic[2] == 0 && magic[3] == 0;
-    close(fd);
-    return plain;
-}
-
-// Each installed plain TrueType file once, by its real path.
-std::vector<std::string> InstalledFiles() {
-    std::set<std::string> found;
-    for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-        std::error_code ec;
-        std::filesystem::recursive_directory_iterator it(root, ec);
-        for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            std::error_code ec2;
-            if (!it->is_regular_file(ec2))
-                continue;
-            const auto real = std::filesystem::canonical(it->path(), ec2);
-            if (!ec2 && IsPlainTrueType(real))
-                found.insert(real.string());
-        }
-    }
-    return {found.begin(), found.end()};
 }
 
 // What the hinted load gives, as the cache rounds it; 0 for a glyph it
@@ -84,7 +52,10 @@ struct Mismatch {
 };
 
 TEST(InstalledAdvancesTest, EveryWidthIsTheHintedLoads) {
-    const std::vector<std::string> files = InstalledFiles();
+    // Each installed plain TrueType file once, by its real path, as the
+    // benchmarks gather them.
+    const std::vector<std::string> files =
+        bench::GatherCorpus({"/usr/share/fonts", "/usr/local/share/fonts"});
     if (files.empty())
         GTEST_SKIP() << "no plain TrueType file is installed";
     const std::vector<int> sizes = EmSizes();
