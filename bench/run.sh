@@ -294,7 +294,7 @@ echo "relayout after a new sample size: answers after ${relayout_answer_10000} m
 if [ -n "${relayout2:-}" ]; then
     echo "  on 2 cores: answers after ${relayout_answer2} ms, complete ${relayout2} s," \
         "longest gap ${relayout_gap2} ms, Page Down paint ${page2} ms   (target: answers <= 50 ms)"
-    echo "  on 2 cores, complete against fc-scan over the same files ($fc2_10000 s):" \
+    echo "  on 2 cores, complete against fc-scan over the same files ($(printf %.3f "$fc2_10000") s):" \
         "$(ratio "$relayout2" "$fc2_10000")   (target <= 0.5)"
 fi
 if [ $quick -eq 0 ]; then

@@ -144,9 +144,10 @@ const TT_OS2* Os2Table(FT_Face face) {
 // glyph's left side bearing is not its outline's, the loader scales the two
 // ends of the advance apart.)
 bool AdvancesAreUnhinted(FT_Library library, FT_Face face, const ReadOnlyFile& file) {
+    const char* format = FT_Get_Font_Format(face);
     if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face) || FT_HAS_MULTIPLE_MASTERS(face) ||
-        FT_HAS_FIXED_SIZES(face) || FT_IS_TRICKY(face) ||
-        std::strcmp(FT_Get_Font_Format(face), "TrueType") != 0)
+        FT_HAS_FIXED_SIZES(face) || FT_IS_TRICKY(face) || format == nullptr ||
+        std::strcmp(format, "TrueType") != 0)
         return false;
     unsigned char version[4] = {};
     if (file.ReadAt(0, version, sizeof version) != sizeof version || version[0] != 0 ||
