@@ -309,6 +309,17 @@ echo "a drag of 10,000 files entering the window: ${drag_enter_10000} ms;" \
     "the drop's conversion of the names: ${drop_convert_10000} ms"
 [ $quick -eq 1 ] ||
     echo "  of 100,000 files: ${drag_enter_100000} ms; conversion ${drop_convert_100000} ms"
+# The same drop as a user makes it, from the tests' drag source onto the real
+# program under Xvfb.
+cmake --build "$build" -j"$jobs" --target qolt qolt-grab qolt-drag-source >/dev/null
+xs=()
+for _ in 1 2 3; do
+    xs+=("$("$top/bench/DropOnX.sh" "$build/app/qolt" "$build/tools/qolt-grab" \
+        "$build/tests/wholeprogram/qolt-drag-source" "$corpus/10000.txt" 2>/dev/null | tail -1)")
+done
+printf '%s\n' "${xs[@]}" >"$corpus/view.out"
+echo "a real drag of 10,000 files on X: enters in $(figure enter_ms) ms," \
+    "blank from letting go to the progress dialog $(figure blank_ms) ms"
 echo "paint after Page Down (down and up over the first blocks): 10 files ${page_10} ms," \
     "10,000 files ${page_10000} ms, ratio $(ratio "$page_10000" "$page_10")   (target <= 1.5)"
 echo "paint after Page Down onto blocks not drawn before, 10,000 files: ${newpage_10000} ms"
