@@ -315,7 +315,7 @@ cmake --build "$build" -j"$jobs" --target qolt qolt-grab qolt-drag-source >/dev/
 xs=()
 for _ in 1 2 3; do
     xs+=("$("$top/bench/DropOnX.sh" "$build/app/qolt" "$build/tools/qolt-grab" \
-        "$build/tests/wholeprogram/qolt-drag-source" "$corpus/10000.txt" 2>/dev/null | tail -1)")
+        "$build/tests/wholeprogram/qolt-drag-source" "$corpus/10000.txt" 2>/dev/null | tail -1 || true)")
 done
 printf '%s\n' "${xs[@]}" >"$corpus/view.out"
 echo "a real drag of 10,000 files on X: enters in $(figure enter_ms) ms," \
