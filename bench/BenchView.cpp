@@ -21,6 +21,7 @@
 #include "app/CQoltApp.h"
 #include "document/CQoltDoc.h"
 #include "framework/AfxDragDrop.h"
+#include "framework/AfxDropTarget.h"
 #include "framework/AfxWinMain.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CWnd.h"
@@ -30,12 +31,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QSettings>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -117,6 +122,34 @@ private:
     bool m_bInside = false;
 };
 
+// A drag's URL list as a platform's drag hands it over: the bytes as the
+// source sent them, and a list of URLs converted from them when asked for
+// one. (QMimeData's own setData converts such a list at once.)
+class OfferedUrlList : public QMimeData {
+public:
+    explicit OfferedUrlList(QByteArray list) : m_list(std::move(list)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& format) const override {
+        return format == QLatin1String("text/uri-list");
+    }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        if (format != QLatin1String("text/uri-list"))
+            return {};
+        if (type != QMetaType::fromType<QVariantList>())
+            return m_list;
+        QVariantList urls;
+        for (const QByteArray& line : m_list.split('\n'))
+            if (!line.trimmed().isEmpty())
+                urls.append(QUrl(QString::fromUtf8(line.trimmed())));
+        return urls;
+    }
+
+private:
+    QByteArray m_list;
+};
+
 // Runs `fn` when the event loop gets to an event posted now.
 void PostCall(QObject* receiver, std::function<void()> fn) {
     QMetaObject::invokeMethod(receiver, std::move(fn), Qt::QueuedConnection);
@@ -126,6 +159,17 @@ double PeakResidentMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The processor time of the whole process so far, every thread's, user and
+// system.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double Median(std::vector<double> v) {
@@ -261,16 +305,51 @@ int main(int argc, char** argv) {
             started, std::chrono::duration<double>(painted - launch).count(), watch.m_layoutMs,
             std::chrono::duration<double>(answered - painted).count() * 1000, complete, endGaps());
         figures += line;
+        std::snprintf(line, sizeof line, " start_cpu_s=%.3f", CpuSeconds());
+        figures += line;
     } else {
         // The empty window first, then a drop as the window gets it, the
         // progress dialog pumping once per file. From the dialog's closing:
         // the time until the loop has painted the new set and answers an
         // event posted then, and until the layout is complete.
         QApplication::processEvents();
+        // The drag as a file manager offers it (its URL list as bytes): the
+        // pause while it enters the window, and the conversion of its names
+        // that the drop makes; the drag then leaves, and the load below is
+        // the drop's.
+        QByteArray uriList;
+        for (const std::string& f : files)
+            uriList += QUrl::fromLocalFile(QString::fromStdString(f)).toEncoded() + "\r\n";
+        OfferedUrlList offered(uriList);
+        QWidget* target = pView->m_pWidget;
+        // A drag of one file first: what the first drag of a run sets up is
+        // not the list's.
+        {
+            OfferedUrlList one("file:///tmp/a.ttf\r\n");
+            QDragEnterEvent warm(QPoint(10, 10), Qt::CopyAction, &one, Qt::LeftButton,
+                                 Qt::NoModifier);
+            QApplication::sendEvent(target, &warm);
+            QDragLeaveEvent gone;
+            QApplication::sendEvent(target, &gone);
+        }
+        const Clock::time_point entering = Clock::now();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &offered, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        const double enterMs = Since(entering) * 1000;
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        const Clock::time_point converting = Clock::now();
+        const std::size_t converted = AfxLocalFilePaths(&offered).size();
+        const double convertMs = Since(converting) * 1000;
+        std::snprintf(line, sizeof line, "drag_enter_ms=%.1f drag_taken=%d drop_convert_ms=%.1f ",
+                      enterMs, enter.isAccepted() && converted == files.size() ? 1 : 0, convertMs);
+        figures += line;
         AfxDropFiles dropped;
         for (const std::string& f : files)
             dropped.m_aPaths.push_back(f);
         startGaps();
+        const double cpuBeforeDrop = CpuSeconds();
         const Clock::time_point t = Clock::now();
         pView->OnDropFiles(&dropped);
         const double loaded = Since(t);
@@ -290,10 +369,11 @@ int main(int argc, char** argv) {
             1000;
         completeLayout();
         const double complete = Since(closed);
+        const double dropCpu = CpuSeconds() - cpuBeforeDrop;
         std::snprintf(line, sizeof line,
-                      "drop_load_s=%.3f drop_to_paint_s=%.3f layout_paint_ms=%.1f "
+                      "drop_cpu_s=%.3f drop_load_s=%.3f drop_to_paint_s=%.3f layout_paint_ms=%.1f "
                       "longest_gap_ms=%.1f answer_after_dialog_ms=%.1f drop_complete_s=%.3f",
-                      loaded, painted, watch.m_layoutMs, endGaps(), answerMs, complete);
+                      dropCpu, loaded, painted, watch.m_layoutMs, endGaps(), answerMs, complete);
         figures += line;
     }
     QApplication::processEvents();
@@ -341,8 +421,10 @@ int main(int argc, char** argv) {
     std::vector<double> relayoutGap;
     std::vector<double> relayoutCommit; // the setting and every view's update
     std::vector<double> relayoutPaint;  // the layout paint that follows
+    std::vector<double> relayoutCpu;    // every thread's processor time until complete
     for (const char* points : {"20", "24", "12"}) {
         startGaps();
+        const double cpuBefore = CpuSeconds();
         const Clock::time_point t = Clock::now();
         pFrame->m_wndStyleBar.SetDlgItemText(IDC_SIZE, points);
         pFrame->OnKillfocusSize();
@@ -362,18 +444,19 @@ int main(int argc, char** argv) {
         relayoutPaint.push_back(watch.m_layoutMs);
         completeLayout();
         relayout.push_back(Since(t));
+        relayoutCpu.push_back(CpuSeconds() - cpuBefore);
         relayoutGap.push_back(endGaps());
     }
 
     std::printf(
         "workers=%u files=%d %s page_down_ms=%.2f new_page_ms=%.2f measured_layout_ms=%.1f "
         "relayout_s=%.3f relayout_answer_ms=%.1f relayout_commit_ms=%.1f relayout_paint_ms=%.1f "
-        "relayout_gap_ms=%.1f peak_mb=%.1f "
+        "relayout_gap_ms=%.1f relayout_cpu_s=%.3f peak_mb=%.1f "
         "peak_after_relayout_mb=%.1f\n",
         platform::MeasureAhead::WorkerCount(), pView->m_nItems, figures.c_str(), Median(pageDown),
         Median(newPages), Median(layoutOnly), Median(relayout), Median(relayoutAnswer),
-        Median(relayoutCommit), Median(relayoutPaint), Median(relayoutGap), peakLoaded,
-        PeakResidentMb());
+        Median(relayoutCommit), Median(relayoutPaint), Median(relayoutGap), Median(relayoutCpu),
+        peakLoaded, PeakResidentMb());
     std::fflush(stdout);
     // The run's end is not measured: no profile is written, no set committed.
     EndRun(0);

@@ -235,6 +235,8 @@ for n in "${sizes[@]}"; do
     printf '%-8s %-6s %9.3f %9.3f %6s %9s %9s %10s %10s %8s\n' "$n" drop "$d" "$fcn" \
         "$(ratio "$d" "$fcn")" "$(figure longest_gap_ms)" "$(figure answer_after_dialog_ms)" \
         "$(figure drop_complete_s)" "$(figure layout_paint_ms)" "$(figure peak_mb)"
+    eval "drag_enter_$n=$(figure drag_enter_ms)"
+    eval "drop_convert_$n=$(figure drop_convert_ms)"
     eval "page_$n=$(figure page_down_ms)"
     eval "newpage_$n=$(figure new_page_ms)"
     eval "relayout_$n=$(figure relayout_s)"
@@ -265,7 +267,13 @@ if [ "$(nproc)" -gt 2 ]; then
             "$fc2" "$(ratio "$t" "$fc2")" "$(figure longest_gap_ms)" \
             "$(figure answer_after_dialog_ms)" "$(figure drop_complete_s)" \
             "$(figure layout_paint_ms)" "$(figure peak_mb)"
+        if [ "$n" -eq 100000 ]; then
+            relayout2_100000=$(figure relayout_s)
+            relayout_answer2_100000=$(figure relayout_answer_ms)
+            relayout_gap2_100000=$(figure relayout_gap_ms)
+        fi
         if [ "$n" -eq 10000 ]; then
+            fc2_10000=$fc2
             relayout2=$(figure relayout_s)
             relayout_answer2=$(figure relayout_answer_ms)
             relayout_gap2=$(figure relayout_gap_ms)
@@ -286,7 +294,32 @@ echo "relayout after a new sample size: answers after ${relayout_answer_10000} m
 if [ -n "${relayout2:-}" ]; then
     echo "  on 2 cores: answers after ${relayout_answer2} ms, complete ${relayout2} s," \
         "longest gap ${relayout_gap2} ms, Page Down paint ${page2} ms   (target: answers <= 50 ms)"
+    echo "  on 2 cores, complete against fc-scan over the same files ($(printf %.3f "$fc2_10000") s):" \
+        "$(ratio "$relayout2" "$fc2_10000")   (target <= 0.5)"
 fi
+if [ $quick -eq 0 ]; then
+    echo "relayout at 100,000 files: answers after ${relayout_answer_100000} ms," \
+        "complete ${relayout_100000} s, longest gap ${relayout_gap_100000} ms"
+    [ -z "${relayout2_100000:-}" ] ||
+        echo "  on 2 cores: answers after ${relayout_answer2_100000} ms," \
+            "complete ${relayout2_100000} s, longest gap ${relayout_gap2_100000} ms" \
+            "(target: answers <= 50 ms)"
+fi
+echo "a drag of 10,000 files entering the window: ${drag_enter_10000} ms;" \
+    "the drop's conversion of the names: ${drop_convert_10000} ms"
+[ $quick -eq 1 ] ||
+    echo "  of 100,000 files: ${drag_enter_100000} ms; conversion ${drop_convert_100000} ms"
+# The same drop as a user makes it, from the tests' drag source onto the real
+# program under Xvfb.
+cmake --build "$build" -j"$jobs" --target qolt qolt-grab qolt-drag-source >/dev/null
+xs=()
+for _ in 1 2 3; do
+    xs+=("$("$top/bench/DropOnX.sh" "$build/app/qolt" "$build/tools/qolt-grab" \
+        "$build/tests/wholeprogram/qolt-drag-source" "$corpus/10000.txt" 2>/dev/null | tail -1 || true)")
+done
+printf '%s\n' "${xs[@]}" >"$corpus/view.out"
+echo "a real drag of 10,000 files on X: enters in $(figure enter_ms) ms," \
+    "blank from letting go to the progress dialog $(figure blank_ms) ms"
 echo "paint after Page Down (down and up over the first blocks): 10 files ${page_10} ms," \
     "10,000 files ${page_10000} ms, ratio $(ratio "$page_10000" "$page_10")   (target <= 1.5)"
 echo "paint after Page Down onto blocks not drawn before, 10,000 files: ${newpage_10000} ms"

@@ -4,11 +4,13 @@
 #include "AfxWidgets.h"
 #include "CWnd.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QString>
 #include <QUrl>
 #include <QWidget>
 
@@ -31,6 +33,42 @@ public:
         : QEvent(DropFilesType()), m_aPaths(std::move(paths)) {}
     std::vector<CString> m_aPaths;
 };
+
+// The path of a file: URL on this machine, as the file system spells it;
+// false for any other URL.
+bool LocalFilePath(const QUrl& url, QByteArray* pPath) {
+    if (url.scheme() != QLatin1String("file") || !url.path().startsWith(u'/'))
+        return false;
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return false;
+    // The bytes of the name as the file system has them, also when they are
+    // not valid UTF-8 (the URL keeps such bytes percent-encoded).
+    if (pPath != nullptr)
+        *pPath = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return true;
+}
+
+// Whether a drag offers a local file, from its URL list as the source sends
+// it, read only up to the first local file: a drag of many files is not
+// converted whole while the pointer moves over the window.
+bool OffersLocalFile(const QMimeData* pData) {
+    const QString uriList = QStringLiteral("text/uri-list");
+    if (pData == nullptr || !pData->hasFormat(uriList))
+        return false;
+    const QByteArray list = pData->data(uriList);
+    for (qsizetype start = 0; start < list.size();) {
+        qsizetype end = list.indexOf('\n', start);
+        if (end < 0)
+            end = list.size();
+        const QByteArray line = list.sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (!line.isEmpty() && !line.startsWith('#') &&
+            LocalFilePath(QUrl(QString::fromUtf8(line)), nullptr))
+            return true;
+    }
+    return false;
+}
 
 // The action a drop of files is taken with: a copy, or a link where the
 // source offers no copy. Never a move: the source would delete files that
@@ -59,9 +97,10 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* pDrag = static_cast<QDragMoveEvent*>(pEvent);
-            // The names are read from the source once per drag, when it enters.
+            // Whether the drag carries files is learnt once, when it enters,
+            // from its first local file: the names are converted at the drop.
             if (pEvent->type() == QEvent::DragEnter)
-                m_bCarriesFiles = !AfxLocalFilePaths(pDrag->mimeData()).empty();
+                m_bCarriesFiles = OffersLocalFile(pDrag->mimeData());
             const Qt::DropAction action = Takes(pDrag);
             if (action == Qt::IgnoreAction) {
                 pDrag->ignore();
@@ -137,17 +176,9 @@ std::vector<CString> AfxLocalFilePaths(const QMimeData* pData) {
     std::vector<CString> paths;
     if (pData == nullptr || !pData->hasUrls())
         return paths;
-    for (const QUrl& url : pData->urls()) {
-        if (url.scheme() != QLatin1String("file") || !url.path().startsWith(u'/'))
-            continue;
-        const QString host = url.host();
-        if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
-            continue;
-        // The bytes of the name as the file system has them, also when they
-        // are not valid UTF-8 (the URL keeps such bytes percent-encoded).
-        const QByteArray bytes =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        paths.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
+    QByteArray path;
+    for (const QUrl& url : pData->urls())
+        if (LocalFilePath(url, &path))
+            paths.emplace_back(path.constData(), static_cast<std::size_t>(path.size()));
     return paths;
 }

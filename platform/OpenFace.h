@@ -50,14 +50,20 @@ struct LineMetrics {
     int strikeOutThickness = 0;
 };
 
-// The file a face reads from, with one block read ahead: FreeType asks for
-// many small records near each other, which then cost one read between them.
+// The file a face reads from, with a few blocks read ahead: FreeType asks for
+// many small records near each other, which then cost one read between them,
+// and a glyph's load reads its outline and its metrics from tables far
+// apart, each of which keeps a block of its own.
 struct StreamSource {
+    static constexpr std::size_t kBlocks = 4;
     std::unique_ptr<const ReadOnlyFile> file;
     unsigned long blockSize = 0;
-    std::vector<unsigned char> block;
-    unsigned long blockStart = 0;
-    unsigned long blockLength = 0;
+    std::size_t blockCount = 0;       // 1 for a file read whole
+    std::vector<unsigned char> block; // blockCount blocks of blockSize bytes
+    std::array<unsigned long, kBlocks> blockStart{};
+    std::array<unsigned long, kBlocks> blockLength{};
+    std::array<unsigned long, kBlocks> blockUsed{}; // when each was used last
+    unsigned long uses = 0;
 
     // Reads until `count` bytes or the end of the file; returns the bytes read.
     unsigned long Read(unsigned long offset, unsigned char* out, unsigned long count);
@@ -90,8 +96,12 @@ public:
     // the file lacks it.
     unsigned GlyphIndex(char32_t cp) const;
     // The hinted whole-pixel advance; synthetic bold adds one pixel. A
-    // bitmap-only font's strike is scaled to the em asked.
+    // bitmap-only font's strike is scaled to the em asked. Where the file
+    // declares that its instructions leave advances alone, they come from
+    // the unhinted outline, without running the instructions.
     int Advance(int ppem, unsigned glyph, bool embolden);
+    // Whether Advance takes unhinted advances instead of hinted loads.
+    bool TakesUnhintedAdvances() const { return m_unhintedAdvances; }
     // The anti-aliased image of a glyph, its outline widened by `emboldenPixels`
     // (0 for none), in colour where the file has colour glyphs, a bitmap
     // strike scaled to the em; null when it cannot be loaded. A colour or
@@ -124,6 +134,9 @@ private:
     bool ColorLayersFit(int ppem, unsigned glyph);
     // The advance of the glyph in the slot, in whole pixels of the em asked.
     int LoadedAdvance() const;
+    // The advance of a glyph's unhinted outline, rounded: the hinted load's
+    // for a face whose instructions leave advances alone.
+    int UnhintedAdvance(int ppem, unsigned glyph);
     // A bitmap strike's image scaled to the em asked.
     void ScaleImage(GlyphImage& image) const;
 
@@ -151,6 +164,9 @@ private:
     unsigned m_loadedGlyph = 0xFFFFFFFF;
     int m_loadedPpem = 0;
     bool m_symbolMap = false; // characters U+0020..U+00FF live at U+F020..U+F0FF
+    // The hinted advances are the unhinted outlines', rounded: no
+    // instruction runs to learn them.
+    bool m_unhintedAdvances = false;
     CompositeGuard m_composites;
     std::unordered_map<std::uint64_t, Glyph> m_glyphs; // images
     std::size_t m_imageBytes = 0;

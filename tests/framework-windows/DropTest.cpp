@@ -78,9 +78,10 @@ protected:
 TEST_F(DropTest, TakesOnlyDragsThatCarryLocalFilesAsACopy) {
     struct Case {
         const char* name;
-        std::vector<const char*> urls; // none: plain text only
+        std::vector<const char*> urls; // none: plain text only, or the list below
         Qt::DropActions offered;
         Qt::DropAction taken;
+        const char* uriList = nullptr; // the list as a source sends it
     };
     const Case cases[] = {
         {"local files",
@@ -98,11 +99,19 @@ TEST_F(DropTest, TakesOnlyDragsThatCarryLocalFilesAsACopy) {
         // A move would have the file manager delete what was only read.
         {"move only", {"file:///tmp/a.ttf"}, Qt::MoveAction, Qt::IgnoreAction},
         {"link offered", {"file:///tmp/a.ttf"}, Qt::LinkAction | Qt::MoveAction, Qt::LinkAction},
+        {"list with a comment",
+         {},
+         Qt::CopyAction,
+         Qt::CopyAction,
+         "# from a file manager\r\n\r\nfile:///tmp/a.ttf\r\n"},
+        {"list of comments", {}, Qt::CopyAction, Qt::IgnoreAction, "# file:///tmp/a.ttf\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QMimeData> pData = Urls(c.urls);
-        if (c.urls.empty())
+        if (c.uriList != nullptr)
+            pData = std::make_unique<QMimeData>(), pData->setData("text/uri-list", c.uriList);
+        else if (c.urls.empty())
             pData = std::make_unique<QMimeData>(), pData->setText("file:///tmp/a.ttf");
         EXPECT_EQ(Enter(pData.get(), c.offered), c.taken);
     }
