@@ -353,8 +353,8 @@ TEST_F(ViewTest, RelayoutKeepsTheHorizontalPositionUntilTheLastWidth) {
         const char* text;
         LONG finished; // the position once the last width is in
     } steps[] = {
-        {"ABCDEFGHIJKL", 250},         // 720 wide: 250 is in range
-        {"ABCDEFG", 420 + 20 - W},     // 420 wide: clamped to the new end
+        {"ABCDEFGHIJKL", 250},     // 720 wide: 250 is in range
+        {"ABCDEFG", 420 + 20 - W}, // 420 wide: clamped to the new end
     };
     for (const Step& s : steps) {
         App().m_strText = s.text;
