@@ -16,9 +16,8 @@ rm "$ROOT/set/50/50-FreeMono.ttf"
 ln "$WIDE" "$ROOT/set/50/50-LiberationSerif.ttf"
 # Family and sample lines; a sample of capital W, wider in Liberation Serif
 # than in FreeMono, and wider than every information line.
-mkdir -p "$(dirname "$PROFILE")"
-printf '[Settings]\nPreferences=17\nText=%s\n[Window]\nPosX=0\nPosY=0\nSizeX=480\nSizeY=360\n' \
-    "$(printf 'W%.0s' $(seq 40))" >"$PROFILE"
+write_profile '[Settings]\nPreferences=17\nText=%s\n[Window]\nPosX=0\nPosY=0\nSizeX=480\nSizeY=360\n' \
+    "$(printf 'W%.0s' $(seq 40))"
 start_qolt "$ROOT"/set/*/*.ttf
 W=$(wait_window Qolt) || fail "no window called Qolt"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "no view in the window"

@@ -18,8 +18,7 @@ for i in $(seq -w 0 399); do
 done
 
 # Family, copyright and sample lines.
-mkdir -p "$(dirname "$PROFILE")"
-printf '[Settings]\nPreferences=19\n[Window]\nPosX=0\nPosY=0\nSizeX=480\nSizeY=360\n' >"$PROFILE"
+write_profile '[Settings]\nPreferences=19\n[Window]\nPosX=0\nPosY=0\nSizeX=480\nSizeY=360\n'
 start_qolt "$ROOT"/set/*.ttf
 W=$(wait_window Qolt) || fail "no window called Qolt"
 TOP=$(wait_view_top_not "$W" 2 "") || fail "no view in the window"
@@ -34,12 +33,7 @@ grab_view_settled "$W" "$ROOT/right.png" "$TOP"
 band "$ROOT/band-before.png"
 
 new_text() { # text
-    grab_view_settled "$W" "$ROOT/before-text.png" "$TOP"
-    xdotool mousemove --window "$W" 200 "$BAR_Y" click 1
-    send_keys "$W" ctrl+a
-    xdotool type -- "$1"
-    send_keys "$W" Return
-    wait_view_changed "$W" "$ROOT/before-text.png" "$TOP" || fail "the text '$1' was not drawn"
+    bar_enter "$W" 200 "$1" || fail "the text '$1' was not drawn"
 }
 new_text "Zebra quiz: the five boxing wizards jump"
 grab_view_settled "$W" "$ROOT/after.png" "$TOP"
