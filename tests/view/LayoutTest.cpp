@@ -8,8 +8,12 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "tests/support/LoadSet.h"
 #include "tests/support/ShowView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -385,4 +389,45 @@ TEST_F(ViewTest, AHeldThumbKeepsItsRangeUntilItIsLetGo) {
     EXPECT_EQ(pBar->maximum(), pressed);
     pBar->setSliderDown(false);
     EXPECT_EQ(pBar->maximum(), 620 - Client().Width());
+}
+
+// Over the TrueType files installed on this machine, whatever they are, the
+// finished layout (information lines' widths kept from the load, sample
+// heights from the stored cells) is the one measuring every block gives.
+TEST_F(ViewTest, FinishedLayoutOfTheInstalledFilesIsTheOneMeasuringEveryBlock) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             "/usr/share/fonts", std::filesystem::directory_options::follow_directory_symlink, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext == ".ttf" && it->is_regular_file(ec))
+            paths.push_back(it->path().string());
+    }
+    if (paths.empty())
+        GTEST_SKIP() << "no TrueType file installed";
+    std::sort(paths.begin(), paths.end());
+    App().m_nPreferences =
+        PREF_FAMILY_NAME | PREF_COPYRIGHT | PREF_VERSION | PREF_TRADEMARK | PREF_EXAMPLE;
+    App().m_strText = "Quick zephyrs 0123";
+    ResizeClient(300, 200);
+    LoadSet(m_pDoc, m_pView, paths);
+    const int n = static_cast<int>(paths.size());
+    const CRect client = Client();
+    for (const auto& [tenths, deco] :
+         {std::pair{150, 0u}, std::pair{240, DECO_BOLD | DECO_ITALIC}}) {
+        App().m_nFontSize = tenths;
+        App().m_nDecoration = deco;
+        m_pDoc->UpdateAllViews(nullptr);
+        Paint();
+        FinishWidths();
+        const FullLayout expected = MeasureEveryBlock(m_pView, n, client.Width(), client.Height());
+        EXPECT_EQ(std::vector<CRect>(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + n),
+                  expected.rects)
+            << tenths;
+        EXPECT_EQ(m_pView->GetTotalSize(), expected.total) << tenths;
+        EXPECT_EQ(m_pView->GetLineStep(), expected.line) << tenths;
+    }
 }
