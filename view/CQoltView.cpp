@@ -133,7 +133,8 @@ LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
     const CQoltDoc* pDoc = GetDocument();
     const UINT prefs = App()->m_nPreferences;
     const auto i = static_cast<std::size_t>(nIndex);
-    const KnownLines* pKnown = i < m_aKnown.size() && m_aKnown[i].pRecord == pDoc->m_aFonts[i].get()
+    const KnownLines* pKnown = i < m_aKnown.size() && i < pDoc->m_aFonts.size() &&
+                                       m_aKnown[i].pRecord == pDoc->m_aFonts[i].get()
                                    ? &m_aKnown[i]
                                    : nullptr;
     LONG width = 0;
