@@ -39,8 +39,9 @@ public:
     // Virtual so that a subclass can watch which blocks a paint draws.
     virtual CRect DrawFontBlock(CDC* pDC, CSize& extent, int nIndex);
     // Starts measuring item nIndex's sample line ahead, for the settings as
-    // they are now, so that the layout finds it measured. The loaders call it
-    // for each file they add; the layout for each block it waits for.
+    // they are now, so that the layout finds it measured, and keeps its
+    // sample cell and the widths of its information lines. The loaders call
+    // it for each file they add; the layout for each block it waits for.
     void MeasureAhead(int nIndex);
 
     void OnRButtonDown(UINT nFlags, CPoint point) override;
