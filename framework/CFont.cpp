@@ -104,13 +104,34 @@ BOOL CFont::GetLineHeightAhead(const LOGFONT* lpLogFont, const CDC* pDC, const c
                                LONG* pHeight) {
     if (lpLogFont == nullptr || pszFontFile == nullptr || pHeight == nullptr)
         return FALSE;
-    const int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenDpiY();
-    const platform::FontRequest request = RequestFromLogFont(*lpLogFont, dpiY, pszFontFile);
-    const std::optional<int> height = platform::FontFace::LineHeightAhead(request);
-    if (!height)
+    TEXTCELL cell;
+    if (!GetTextCellAhead(lpLogFont, pszFontFile, &cell))
         return FALSE;
-    *pHeight = AfxBoundTextExtent(EmPixels(request), 0, *height).cy;
+    *pHeight = GetLineHeightOfCell(cell, lpLogFont, pDC);
     return TRUE;
+}
+
+BOOL CFont::GetTextCellAhead(const LOGFONT* lpLogFont, const char* pszFontFile, TEXTCELL* pCell) {
+    if (lpLogFont == nullptr || pszFontFile == nullptr || pCell == nullptr)
+        return FALSE;
+    // The cell does not depend on the size: any dots per inch serve.
+    const std::optional<platform::LineCell> cell =
+        platform::FontFace::LineCellAhead(RequestFromLogFont(*lpLogFont, 96, pszFontFile));
+    if (!cell)
+        return FALSE;
+    *pCell = TEXTCELL{cell->unitsPerEm, cell->ascent, cell->descent};
+    return TRUE;
+}
+
+LONG CFont::GetLineHeightOfCell(const TEXTCELL& cell, const LOGFONT* lpLogFont, const CDC* pDC) {
+    if (lpLogFont == nullptr)
+        return 0;
+    const int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : ScreenDpiY();
+    const int em = std::clamp(PixelsFromTenths(lpLogFont->lfHeight, dpiY > 0 ? dpiY : 96), 1,
+                              platform::kLargestPixelHeight);
+    const int height = platform::FontFace::LineHeightOfCell(
+        platform::LineCell{cell.unitsPerEm, cell.ascent, cell.descent}, em);
+    return AfxBoundTextExtent(em, 0, height).cy;
 }
 
 int CFont::PeekTextExtent(const LOGFONT* lpLogFont, const CDC* pDC, const char* pszFontFile,

@@ -48,6 +48,19 @@ public:
     // the font is that file's own. FALSE when only a measure can tell.
     static BOOL GetLineHeightAhead(const LOGFONT* lpLogFont, const CDC* pDC,
                                    const char* pszFontFile, LONG* pHeight);
+    // What GetLineHeightAhead works from: the text cell of the font's face
+    // name and file, the same at every size and decoration. A caller laying
+    // out many lines keeps it, and works each size's height out of it.
+    struct TEXTCELL {
+        int unitsPerEm = 0;
+        int ascent = 0;
+        int descent = 0;
+    };
+    static BOOL GetTextCellAhead(const LOGFONT* lpLogFont, const char* pszFontFile,
+                                 TEXTCELL* pCell);
+    // The height GetLineHeightAhead gives for these arguments when their
+    // file's cell is this one.
+    static LONG GetLineHeightOfCell(const TEXTCELL& cell, const LOGFONT* lpLogFont, const CDC* pDC);
     // What measuring `text` in that font gives, if it was made ahead and is
     // finished: TEXT_MEASURED with *pSize; TEXT_PENDING while another thread
     // is making it; TEXT_QUEUED while it waits for one (measuring it here

@@ -1,5 +1,6 @@
 #include "CScrollView.h"
 
+#include "AfxWidgets.h"
 #include "CDC.h"
 
 #include <QAbstractScrollArea>
@@ -50,7 +51,26 @@ void CScrollView::ShowBars() {
         pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
+    if (!m_bWatchingRelease) {
+        m_bWatchingRelease = true;
+        for (QScrollBar* pBar : {pArea->horizontalScrollBar(), pArea->verticalScrollBar()})
+            QObject::connect(pBar, &QAbstractSlider::sliderReleased, pArea, [this, pArea] {
+                // A view that went before its window has nothing to apply.
+                if (AfxOwnerOf(pArea) == this)
+                    UpdateBars();
+            });
+    }
     UpdateBars();
+}
+
+void CScrollView::KeepHorizontalPosition(bool bKeep) {
+    if (m_bKeepHorizontal == bKeep)
+        return;
+    m_bKeepHorizontal = bKeep;
+    if (m_pPaintPainter != nullptr)
+        m_bBarsPending = true;
+    else
+        UpdateBars();
 }
 
 // Each bar ranges over the part of the total that does not fit in the client
@@ -61,14 +81,22 @@ void CScrollView::UpdateBars() {
     if (pArea == nullptr)
         return;
     const QSize client = pArea->viewport()->size();
+    const auto update = [](QScrollBar* pBar, int nMax, LONG page, LONG line) {
+        // A held thumb stays as it is under the pointer; its release comes back here.
+        if (pBar->isSliderDown())
+            return;
+        pBar->setRange(0, nMax);
+        pBar->setPageStep(std::max(0, static_cast<int>(page)));
+        pBar->setSingleStep(std::max(0, static_cast<int>(line)));
+    };
     QScrollBar* pHorz = pArea->horizontalScrollBar();
-    QScrollBar* pVert = pArea->verticalScrollBar();
-    pHorz->setRange(0, std::max(0, static_cast<int>(m_totalDev.cx) - client.width()));
-    pVert->setRange(0, std::max(0, static_cast<int>(m_totalDev.cy) - client.height()));
-    pHorz->setPageStep(std::max(0, static_cast<int>(m_pageDev.cx)));
-    pVert->setPageStep(std::max(0, static_cast<int>(m_pageDev.cy)));
-    pHorz->setSingleStep(std::max(0, static_cast<int>(m_lineDev.cx)));
-    pVert->setSingleStep(std::max(0, static_cast<int>(m_lineDev.cy)));
+    int nMaxX = std::max(0, static_cast<int>(m_totalDev.cx) - client.width());
+    if (m_bKeepHorizontal)
+        nMaxX = std::max(nMaxX, pHorz->value());
+    update(pHorz, nMaxX, m_pageDev.cx, m_lineDev.cx);
+    update(pArea->verticalScrollBar(),
+           std::max(0, static_cast<int>(m_totalDev.cy) - client.height()), m_pageDev.cy,
+           m_lineDev.cy);
 }
 
 CPoint CScrollView::GetScrollPosition() const {

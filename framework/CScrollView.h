@@ -30,6 +30,11 @@ public:
     // The paint, then the bars take the sizes the paint set.
     void OnPaint() override;
 
+    // While kept, the horizontal range never drops below the position, so a
+    // total that is still growing toward its final value does not move the
+    // view; let go, the position is clamped to the range of the sizes set.
+    void KeepHorizontalPosition(bool bKeep);
+
     // The scroll steps in use: the page and line sizes after the zero fallback.
     CSize GetPageStep() const { return m_pageDev; }
     CSize GetLineStep() const { return m_lineDev; }
@@ -51,5 +56,8 @@ private:
     // to the final range, where the first sizes set would have sent the view
     // to the top.
     bool m_bBarsPending = false;
+    bool m_bKeepHorizontal = false;
+    // A bar whose thumb is held keeps its range and steps until it is let go.
+    bool m_bWatchingRelease = false;
     void ShowBars();
 };

@@ -116,12 +116,19 @@ bool FontFace::IsOwnFileOfTable(const FontRequest& request) {
 }
 
 std::optional<int> FontFace::LineHeightAhead(const FontRequest& request) {
-    const std::optional<LineCell> cell = OwnFileLineCell(request.faceName, request.file);
+    const std::optional<LineCell> cell = LineCellAhead(request);
     if (!cell)
         return std::nullopt;
+    return LineHeightOfCell(*cell, request.pixelHeight);
+}
+
+std::optional<LineCell> FontFace::LineCellAhead(const FontRequest& request) {
+    return OwnFileLineCell(request.faceName, request.file);
+}
+
+int FontFace::LineHeightOfCell(const LineCell& cell, int pixelHeight) {
     // The em the font is made at (see the constructor).
-    const CellPixels pixels =
-        ScaleLineCell(*cell, std::clamp(request.pixelHeight, 1, kLargestPixelHeight));
+    const CellPixels pixels = ScaleLineCell(cell, std::clamp(pixelHeight, 1, kLargestPixelHeight));
     return pixels.ascent + pixels.descent;
 }
 

@@ -5,6 +5,8 @@
 // (MeasureAhead) serves without it, and so does drawing outside the painter.
 #pragma once
 
+#include "LineCell.h"
+
 #include <QColor>
 #include <QRect>
 
@@ -53,6 +55,11 @@ public:
     // with no file opened; nullopt for any other font. Should FreeType see
     // the file otherwise, a measure's height says so.
     static std::optional<int> LineHeightAhead(const FontRequest& request);
+    // What LineHeightAhead works from: the stored cell of the request's own
+    // file, the same at every size and style; nullopt for any other font.
+    static std::optional<LineCell> LineCellAhead(const FontRequest& request);
+    // The line height of a font made at pixelHeight whose face has this cell.
+    static int LineHeightOfCell(const LineCell& cell, int pixelHeight);
 
     ~FontFace();
     FontFace(const FontFace&) = delete;

@@ -7,6 +7,7 @@
 #include "framework/CDC.h"
 #include "framework/CMenu.h"
 #include "framework/LOGFONT.h"
+#include "platform/FontFace.h"
 #include "platform/FontsFolder.h"
 #include "resources/InterfaceFace.h"
 #include "resources/ResourceIds.h"
@@ -20,6 +21,10 @@ namespace {
 // The information lines and the hint are drawn in the interface face at 9 points.
 constexpr const char* kInfoFace = kInterfaceFace;
 constexpr int kInfoPointTenths = 90;
+// The four information lines, in the order they are drawn, and their bits.
+constexpr int kInfoLines = 4;
+constexpr UINT kInfoLineBits[kInfoLines] = {PREF_FAMILY_NAME, PREF_COPYRIGHT, PREF_VERSION,
+                                            PREF_TRADEMARK};
 // The timer that takes the widths of blocks measured on other threads: a
 // round takes at most a slice, and waits a little when only other threads
 // have work left.
@@ -66,19 +71,85 @@ int CQoltView::ShownItems() const {
     return std::max(0, std::min(m_nItems, pDoc->GetRecordCount()));
 }
 
-std::vector<CString> CQoltView::InfoLines(int nIndex) const {
+CString CQoltView::InfoLine(int nIndex, int nLine) const {
     const CQoltDoc* pDoc = GetDocument();
+    switch (nLine) {
+    case 0:
+        return pDoc->GetFamilyName(nIndex) + " (" + pDoc->GetFileTitle(nIndex) + ")";
+    case 1:
+        return "Copyright : " + pDoc->GetCopyright(nIndex);
+    case 2:
+        return "Version : " + pDoc->GetVersionString(nIndex);
+    default:
+        return "Trademark : " + pDoc->GetTrademark(nIndex);
+    }
+}
+
+std::vector<CString> CQoltView::InfoLines(int nIndex) const {
     const UINT prefs = App()->m_nPreferences;
     std::vector<CString> lines;
-    if (prefs & PREF_FAMILY_NAME)
-        lines.push_back(pDoc->GetFamilyName(nIndex) + " (" + pDoc->GetFileTitle(nIndex) + ")");
-    if (prefs & PREF_COPYRIGHT)
-        lines.push_back("Copyright : " + pDoc->GetCopyright(nIndex));
-    if (prefs & PREF_VERSION)
-        lines.push_back("Version : " + pDoc->GetVersionString(nIndex));
-    if (prefs & PREF_TRADEMARK)
-        lines.push_back("Trademark : " + pDoc->GetTrademark(nIndex));
+    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
+        if (prefs & kInfoLineBits[nLine])
+            lines.push_back(InfoLine(nIndex, nLine));
+    }
     return lines;
+}
+
+CQoltView::KnownLines* CQoltView::Known(int nIndex) {
+    const CQoltDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
+        return nullptr;
+    const auto i = static_cast<std::size_t>(nIndex);
+    if (m_aKnown.size() <= i)
+        m_aKnown.resize(std::max<std::size_t>(i + 1, pDoc->m_aFonts.size()));
+    KnownLines& known = m_aKnown[i];
+    const CTTFInfo* pRecord = pDoc->m_aFonts[i].get();
+    if (known.pRecord != pRecord) {
+        known = KnownLines{};
+        known.pRecord = pRecord;
+    }
+    return &known;
+}
+
+void CQoltView::UseInfoFont(const CFont& font) {
+    const int pixels = font.GetFace() ? font.GetFace()->PixelHeight() : 0;
+    if (pixels == m_nInfoPixels)
+        return;
+    m_nInfoPixels = pixels;
+    for (KnownLines& known : m_aKnown)
+        std::fill(std::begin(known.infoWidths), std::end(known.infoWidths), -1);
+}
+
+LONG CQoltView::InfoWidth(CDC* pDC, int nIndex, int nLine) {
+    KnownLines* pKnown = Known(nIndex);
+    if (pKnown != nullptr && pKnown->infoWidths[nLine] >= 0)
+        return pKnown->infoWidths[nLine];
+    const LONG width = pDC->GetTextExtent(InfoLine(nIndex, nLine)).cx;
+    if (pKnown != nullptr)
+        pKnown->infoWidths[nLine] = width;
+    return width;
+}
+
+LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
+    const CQoltDoc* pDoc = GetDocument();
+    const UINT prefs = App()->m_nPreferences;
+    const auto i = static_cast<std::size_t>(nIndex);
+    const KnownLines* pKnown = i < m_aKnown.size() && i < pDoc->m_aFonts.size() &&
+                                       m_aKnown[i].pRecord == pDoc->m_aFonts[i].get()
+                                   ? &m_aKnown[i]
+                                   : nullptr;
+    LONG width = 0;
+    bool bComplete = true;
+    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
+        if (!(prefs & kInfoLineBits[nLine]))
+            continue;
+        if (pKnown == nullptr || pKnown->infoWidths[nLine] < 0)
+            bComplete = false;
+        else
+            width = std::max(width, pKnown->infoWidths[nLine]);
+    }
+    *pbComplete = bComplete;
+    return width;
 }
 
 CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
@@ -107,20 +178,26 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
     return CRect(0, top, extent.cx, extent.cy);
 }
 
-BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BOOL bTakeQueued, BlockMeasure* pMeasure) {
+BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, Taking taking, BlockMeasure* pMeasure) {
     CQoltDoc* pDoc = GetDocument();
+    const UINT prefs = App()->m_nPreferences;
     LONG width = 0;
     LONG height = 0;
-    if (App()->m_nPreferences & PREF_EXAMPLE) {
+    if (prefs & PREF_EXAMPLE) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
         const char* pszFile = pDoc->m_aFonts[nIndex]->m_strPath.c_str();
         const CString text = SampleText(nIndex);
         CSize size;
-        const int ahead = CFont::PeekTextExtent(&lf, pDC, pszFile, text, &size);
-        if (ahead == CFont::TEXT_PENDING || (ahead == CFont::TEXT_QUEUED && !bTakeQueued))
-            return FALSE;
+        int ahead = CFont::TEXT_NOT_AHEAD;
+        if (taking != kTakeAll) {
+            ahead = CFont::PeekTextExtent(&lf, pDC, pszFile, text, &size);
+            if (ahead == CFont::TEXT_PENDING ||
+                (ahead == CFont::TEXT_QUEUED && taking == kTakeFinished))
+                return FALSE;
+        }
         if (ahead != CFont::TEXT_MEASURED) {
+            // Takes a measure another thread has in hand, waiting for it.
             CFont fontSample;
             fontSample.CreatePointFontIndirect(&lf, pDC, pszFile);
             CFont* pKept = pDC->SelectObject(&fontSample);
@@ -131,13 +208,17 @@ BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BOOL bTakeQueued, BlockMe
         width = size.cx;
         height = size.cy;
     }
-    for (const CString& line : InfoLines(nIndex)) {
-        const CSize size = pDC->GetTextExtent(line);
-        width = std::max(width, size.cx);
-        height += size.cy;
+    // Every information line is as high as the information font's line.
+    const LONG infoHeight = pDC->GetTextExtent(CString()).cy;
+    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
+        if (!(prefs & kInfoLineBits[nLine]))
+            continue;
+        width = std::max(width, InfoWidth(pDC, nIndex, nLine));
+        height += infoHeight;
     }
     pMeasure->width = width;
     pMeasure->height = height + 10;
+    pMeasure->atLeast = width;
     return TRUE;
 }
 
@@ -157,31 +238,24 @@ BOOL CQoltView::PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG*
 }
 
 BOOL CQoltView::SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight) {
-    const CQoltDoc* pDoc = GetDocument();
-    const CQoltApp* pApp = App();
-    if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
+    KnownLines* pKnown = Known(nIndex);
+    if (pKnown == nullptr)
         return FALSE;
-    const SampleKey key{pApp->m_nFontSize, pApp->m_nDecoration, pDC->GetDeviceCaps(LOGPIXELSY)};
-    if (!(key == m_sampleKey)) {
-        m_aSampleHeights.clear();
-        m_sampleKey = key;
-    }
-    const auto i = static_cast<std::size_t>(nIndex);
-    if (m_aSampleHeights.size() <= i)
-        m_aSampleHeights.resize(std::max<std::size_t>(i + 1, pDoc->m_aFonts.size()));
-    SampleHeight& known = m_aSampleHeights[i];
-    const CTTFInfo* pRecord = pDoc->m_aFonts[i].get();
-    if (known.pRecord != pRecord) {
+    if (!pKnown->bCellRead) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
-        LONG height = 0;
-        known.height =
-            CFont::GetLineHeightAhead(&lf, pDC, pRecord->m_strPath.c_str(), &height) ? height : -1;
-        known.pRecord = pRecord;
+        pKnown->bHasCell =
+            CFont::GetTextCellAhead(
+                &lf, GetDocument()->m_aFonts[static_cast<std::size_t>(nIndex)]->m_strPath.c_str(),
+                &pKnown->cell) != FALSE;
+        pKnown->bCellRead = true;
     }
-    if (known.height < 0)
+    if (!pKnown->bHasCell)
         return FALSE;
-    *pHeight = known.height;
+    // The cell gives the height at every size; only the size matters here.
+    LOGFONT lf{};
+    lf.lfHeight = App()->m_nFontSize;
+    *pHeight = CFont::GetLineHeightOfCell(pKnown->cell, &lf, pDC);
     return TRUE;
 }
 
@@ -205,14 +279,16 @@ void CQoltView::ApplyMeasures() {
     const bool bMoved = m_bHeightsChanged;
     m_bHeightsChanged = false;
     m_bWidthsChanged = false;
-    if (nItems == 0)
+    if (nItems == 0) {
+        KeepHorizontalPosition(false);
         return;
+    }
     LONG widest = 0;
     LONG y = 0;
     LONG lastTop = 0;
     for (int i = 0; i < nItems; ++i) {
         const BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(i)];
-        widest = std::max(widest, block.width);
+        widest = std::max({widest, block.width, block.atLeast});
         CRect& rc = pDoc->m_pRects[i];
         if (bMoved) {
             rc.top = y;
@@ -231,6 +307,9 @@ void CQoltView::ApplyMeasures() {
     }
     if (bMoved)
         InvalidateRect(nullptr, TRUE);
+    // The last width is in: the range is final, and the position is clamped to it.
+    if (m_nWidthsPending == 0)
+        KeepHorizontalPosition(false);
 }
 
 void CQoltView::DropBlockMeasures() {
@@ -263,13 +342,24 @@ void CQoltView::TakeWidths(int nBudgetMs) {
         CClientDC dc(this);
         CFont fontInfo;
         fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
+        UseInfoFont(fontInfo);
         CFont* pKept = dc.SelectObject(&fontInfo);
         // The blocks waiting are handed to the other threads first, in
         // order, as many as the slice allows; then a round over those handed,
-        // from where the last round stopped.
-        while (m_nPrepared < m_aPending.size() && Clock::now() - start < budget)
-            MeasureAhead(m_aPending[m_nPrepared++]);
-        const BOOL bAllHanded = m_nPrepared == m_aPending.size();
+        // from where the last round stopped. Information lines measured on
+        // the way widen the layout at once.
+        while (m_nPrepared < m_aPending.size() && Clock::now() - start < budget) {
+            const int i = m_aPending[m_nPrepared++];
+            PrepareBlock(&dc, i);
+            BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(i)];
+            bool bComplete = false;
+            const LONG atLeast = KnownInfoWidth(i, &bComplete);
+            if (atLeast > block.atLeast) {
+                block.atLeast = atLeast;
+                m_bWidthsChanged = true;
+            }
+        }
+        const bool bAllHanded = m_nPrepared == m_aPending.size();
         for (std::size_t visited = 0; visited < m_nPrepared; ++visited) {
             if (Clock::now() - start >= budget) {
                 bOutOfTime = true;
@@ -284,7 +374,7 @@ void CQoltView::TakeWidths(int nBudgetMs) {
             // of those still queued, from the front (the workers start at
             // the back).
             BlockMeasure measure;
-            if (MeasureFontBlock(&dc, i, bAllHanded, &measure)) {
+            if (MeasureFontBlock(&dc, i, bAllHanded ? kTakeQueued : kTakeFinished, &measure)) {
                 LearnBlock(i, measure);
                 bMeasuredHere = true;
             }
@@ -336,18 +426,35 @@ CString CQoltView::SampleText(int nIndex) const {
 }
 
 void CQoltView::MeasureAhead(int nIndex) {
+    // Made once: the loaders come here for every file they add.
+    if (!m_fontInfoAhead.GetFace())
+        m_fontInfoAhead.CreatePointFont(kInfoPointTenths, kInfoFace);
+    UseInfoFont(m_fontInfoAhead);
+    CClientDC dc(this);
+    CFont* pKept = dc.SelectObject(&m_fontInfoAhead);
+    PrepareBlock(&dc, nIndex);
+    dc.SelectObject(pKept);
+}
+
+void CQoltView::PrepareBlock(CDC* pDC, int nIndex) {
     const CQoltDoc* pDoc = GetDocument();
-    if (!(App()->m_nPreferences & PREF_EXAMPLE) || pDoc == nullptr || nIndex < 0 ||
-        nIndex >= pDoc->GetRecordCount())
+    if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
         return;
-    LOGFONT lf{};
-    BuildSampleFont(nIndex, &lf);
-    CFont::PrepareTextExtent(&lf, this, pDoc->m_aFonts[nIndex]->m_strPath.c_str(),
-                             SampleText(nIndex));
-    // Its height too, while the load goes on anyway.
-    const CClientDC dc(this);
-    LONG height = 0;
-    (void)SampleHeightAhead(&dc, nIndex, &height);
+    const UINT prefs = App()->m_nPreferences;
+    if (prefs & PREF_EXAMPLE) {
+        LOGFONT lf{};
+        BuildSampleFont(nIndex, &lf);
+        CFont::PrepareTextExtent(&lf, this, pDoc->m_aFonts[nIndex]->m_strPath.c_str(),
+                                 SampleText(nIndex));
+        LONG height = 0;
+        (void)SampleHeightAhead(pDC, nIndex, &height);
+    }
+    // The information lines need no glyph of the file: their widths are
+    // taken now, so the layout knows them with the heights.
+    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
+        if (prefs & kInfoLineBits[nLine])
+            (void)InfoWidth(pDC, nIndex, nLine);
+    }
 }
 
 void CQoltView::OnDraw(CDC* pDC) {
@@ -360,6 +467,7 @@ void CQoltView::OnDraw(CDC* pDC) {
 
     CFont fontInfo;
     fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
+    UseInfoFont(fontInfo);
     m_pOldFont = pDC->SelectObject(&fontInfo);
 
     CQoltDoc* pDoc = GetDocument();
@@ -383,9 +491,10 @@ void CQoltView::OnDraw(CDC* pDC) {
         const bool bLayout = !m_bLayoutDone;
         if (bLayout) {
             // Every block is placed from the heights its lines' stored cells
-            // give; only the blocks on screen are measured (and drawn) now.
-            // The other widths come from the measures made ahead, as they
-            // are finished (TakeWidths).
+            // give, and is at least as wide as its information lines, whose
+            // widths are kept; only the blocks on screen are measured (and
+            // drawn) now. The other widths come from the measures made ahead,
+            // as they are finished (TakeWidths).
             DropBlockMeasures();
             m_aBlocks.assign(static_cast<std::size_t>(nItems), BlockMeasure{});
             m_nWidthsPending = nItems;
@@ -409,8 +518,17 @@ void CQoltView::OnDraw(CDC* pDC) {
                     LearnBlock(i, {rc.bottom - rc.top, own.cx});
                     extent.cx = std::max(widest, own.cx);
                 } else {
+                    bool bComplete = false;
                     pBlock->height = height;
-                    m_aPending.push_back(i);
+                    pBlock->atLeast = KnownInfoWidth(i, &bComplete);
+                    if (bComplete && !(App()->m_nPreferences & PREF_EXAMPLE)) {
+                        // Information lines alone, all kept: nothing to measure.
+                        pBlock->width = pBlock->atLeast;
+                        --m_nWidthsPending;
+                    } else {
+                        m_aPending.push_back(i);
+                    }
+                    extent.cx = std::max(widest, pBlock->atLeast);
                 }
                 pDoc->m_pRects[i] = CRect(0, y, extent.cx, y + pBlock->height);
                 lastTop = y;
@@ -450,9 +568,11 @@ void CQoltView::OnDraw(CDC* pDC) {
         if (bLayout) {
             // The sizes the last block of a pass that measured every block
             // would set; the horizontal range grows to its final value as
-            // the widths come in.
+            // the widths come in, and until the last one the position is
+            // kept where it is.
             m_sizeLine =
                 nItems >= 2 ? CSize(W / 10, lastTop / (nItems - 1)) : CSize(W / 10, H / 10);
+            KeepHorizontalPosition(m_nWidthsPending > 0);
             SetScrollSizes(MM_TEXT, CSize(widest + 20, y + 20), m_sizePage, m_sizeLine);
             m_bHeightsChanged = false;
             m_bWidthsChanged = false;
@@ -474,7 +594,7 @@ void CQoltView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     // The set went away while the window stays open: show only what is left.
     if (lHint == HINT_SET_EMPTIED && pDoc != nullptr) {
         m_nItems = std::min(m_nItems, pDoc->GetRecordCount());
-        m_aSampleHeights.clear();
+        m_aKnown.clear();
     }
     if (pDoc != nullptr && pDoc->m_pRects != nullptr) {
         const int nRects = std::min(m_nItems, pDoc->m_nFonts);
@@ -511,8 +631,37 @@ int CQoltView::HitTest(CPoint point) const {
     return -1;
 }
 
+void CQoltView::SettleBlocksOnScreen() {
+    CQoltDoc* pDoc = GetDocument();
+    const int nItems = ShownItems();
+    if (!m_bLayoutDone || m_nWidthsPending == 0 ||
+        m_aBlocks.size() != static_cast<std::size_t>(nItems))
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const LONG top = GetScrollPosition().y;
+    const LONG bottom = top + rcClient.Height();
+    CClientDC dc(this);
+    CFont fontInfo;
+    fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
+    UseInfoFont(fontInfo);
+    CFont* pKept = dc.SelectObject(&fontInfo);
+    // The blocks lie in order down the scrolled space.
+    for (int i = 0; i < nItems && pDoc->m_pRects[i].top < bottom; ++i) {
+        BlockMeasure measure;
+        if (pDoc->m_pRects[i].bottom > top && m_aBlocks[static_cast<std::size_t>(i)].width < 0 &&
+            MeasureFontBlock(&dc, i, kTakeAll, &measure))
+            LearnBlock(i, measure);
+    }
+    dc.SelectObject(pKept);
+    fontInfo.DeleteObject();
+    if (m_bWidthsChanged || m_bHeightsChanged)
+        ApplyMeasures();
+}
+
 void CQoltView::OnRButtonDown(UINT nFlags, CPoint point) {
     (void)nFlags;
+    SettleBlocksOnScreen();
     const int i = HitTest(point);
     if (i >= 0) {
         CPoint ptScreen = point;
@@ -537,6 +686,7 @@ void CQoltView::OnRButtonDown(UINT nFlags, CPoint point) {
 void CQoltView::ToggleAt(CPoint point) {
     if (!(App()->m_nMiscellaneous & MISC_LEFT_BUTTON))
         return;
+    SettleBlocksOnScreen();
     const int i = HitTest(point);
     if (i < 0)
         return;
@@ -624,7 +774,7 @@ void CQoltView::OnDropFiles(HDROP hDropInfo) {
         // No item of the old set is shown or hit while it is committed and deleted.
         m_nItems = 0;
         DropBlockMeasures();
-        m_aSampleHeights.clear();
+        m_aKnown.clear();
         const int count = static_cast<int>(DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0));
         pDoc->ResetFonts(count);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/AfxTypes.h"
+#include "framework/CFont.h"
 #include "framework/CRect.h"
 #include "framework/CRuntimeClass.h"
 #include "framework/CScrollView.h"
@@ -16,7 +17,6 @@
 #include <vector>
 
 class CDC;
-class CFont;
 class CObject;
 class CQoltDoc;
 
@@ -39,8 +39,9 @@ public:
     // Virtual so that a subclass can watch which blocks a paint draws.
     virtual CRect DrawFontBlock(CDC* pDC, CSize& extent, int nIndex);
     // Starts measuring item nIndex's sample line ahead, for the settings as
-    // they are now, so that the layout finds it measured. The loaders call it
-    // for each file they add; the layout for each block it waits for.
+    // they are now, so that the layout finds it measured, and keeps its
+    // sample cell and the widths of its information lines. The loaders call
+    // it for each file they add; the layout for each block it waits for.
     void MeasureAhead(int nIndex);
 
     void OnRButtonDown(UINT nFlags, CPoint point) override;
@@ -85,47 +86,72 @@ private:
     void BuildSampleFont(int nIndex, LOGFONT* pLogFont) const;
     CString SampleText(int nIndex) const;
 
-    // What the layout knows of one block: its height (gap included) and its
-    // own widest line, -1 until measured.
+    // What the layout knows of one block: its height (gap included), its own
+    // widest line (-1 until measured) and, until then, the widest of its
+    // information lines known, which it is at least.
     struct BlockMeasure {
         LONG height = 0;
         LONG width = -1;
+        LONG atLeast = 0;
+    };
+    // How much of the layout's work a hit-testing input has done before it.
+    enum Taking {
+        kTakeFinished, // only measures another thread has finished
+        kTakeQueued,   // those, and those no other thread has started
+        kTakeAll,      // everything, waiting for another thread's measure
     };
     // The block's lines measured, its height and own widest line, taking the
-    // sample line's measure made ahead; FALSE while another thread still has
-    // that in hand (or has it queued, unless bTakeQueued: then it is measured
-    // here). pDC has the information font selected.
-    BOOL MeasureFontBlock(CDC* pDC, int nIndex, BOOL bTakeQueued, BlockMeasure* pMeasure);
+    // sample line's measure made ahead; FALSE when `taking` leaves it to
+    // another thread. pDC has the information font selected.
+    BOOL MeasureFontBlock(CDC* pDC, int nIndex, Taking taking, BlockMeasure* pMeasure);
     // The block's height from the stored line cells alone; FALSE when one of
     // its lines can only be measured.
     BOOL PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight);
-    // The sample line's height from its file's stored cell, worked out once
-    // per record and font settings; FALSE when only a measure can tell.
+    // The sample line's height from its file's stored cell; FALSE when only a
+    // measure can tell.
     BOOL SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight);
     // Block i was measured: its width (and height) go into the layout.
     void LearnBlock(int nIndex, const BlockMeasure& measure);
     // Rectangles and scroll sizes from the blocks' heights and the widths known.
     void ApplyMeasures();
-    // The information lines the settings ask for, in order.
+    // The information lines the settings ask for, in order, and one of them by
+    // its place among all four (family, copyright, version, trademark).
     std::vector<CString> InfoLines(int nIndex) const;
+    CString InfoLine(int nIndex, int nLine) const;
+    // The width of information line nLine of item nIndex in the information
+    // font, selected in pDC: kept per record, measured the first time.
+    LONG InfoWidth(CDC* pDC, int nIndex, int nLine);
+    // The widest of the chosen information lines whose widths are kept; with
+    // bComplete, whether every chosen one is.
+    LONG KnownInfoWidth(int nIndex, bool* pbComplete) const;
+    // What MeasureAhead starts for item nIndex, pDC having the information
+    // font selected.
+    void PrepareBlock(CDC* pDC, int nIndex);
+    // The information font these widths are for: kept ones for another go.
+    void UseInfoFont(const CFont& font);
+    // Makes the blocks on screen measured, so that a press hit-tests against
+    // the rectangles the finished layout gives them.
+    void SettleBlocksOnScreen();
     // Forgets the layout's blocks and stops waiting for widths.
     void DropBlockMeasures();
 
-    // The sample heights worked out so far, for the font settings of
-    // m_sampleKey: the loaders work them out as they add files, so that the
-    // layout after a load only adds them up.
-    struct SampleHeight {
+    // What the layout knows of a record whatever the settings: its sample
+    // font's text cell and the widths of its information lines. The loaders
+    // work them out as they add files, so that the layout after a load or a
+    // change of setting only adds them up.
+    struct KnownLines {
         const void* pRecord = nullptr; // the record it was worked out for
-        LONG height = -1;              // -1: only a measure tells
+        bool bCellRead = false;
+        bool bHasCell = false; // false: only a measure tells the sample's height
+        CFont::TEXTCELL cell;
+        LONG infoWidths[4] = {-1, -1, -1, -1};
     };
-    struct SampleKey {
-        LONG tenths = 0;
-        UINT decoration = 0;
-        int dpi = 0;
-        bool operator==(const SampleKey&) const = default;
-    };
-    std::vector<SampleHeight> m_aSampleHeights;
-    SampleKey m_sampleKey;
+    // The record kept for item nIndex, fresh when its record changed; null
+    // outside the document's records.
+    KnownLines* Known(int nIndex);
+    std::vector<KnownLines> m_aKnown;
+    int m_nInfoPixels = 0; // the information font's em the kept widths are for
+    CFont m_fontInfoAhead; // the loaders' information font
 
     std::vector<BlockMeasure> m_aBlocks; // of the last layout pass
     std::vector<int> m_aPending;         // blocks whose width is not known yet

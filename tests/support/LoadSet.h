@@ -13,7 +13,7 @@ inline void LoadSet(CQoltDoc* pDoc, CQoltView* pView, const std::vector<std::str
     pDoc->ResetFonts(static_cast<int>(paths.size()));
     for (const std::string& path : paths) {
         pDoc->AddFontFile(path.c_str());
-        ++pView->m_nItems;
+        pView->MeasureAhead(pView->m_nItems++);
     }
     pDoc->UpdateAllViews(nullptr);
 }

@@ -131,6 +131,35 @@ TEST_F(InputTest, LeftButtonTogglesOnlyWhenSwitchedOn) {
     EXPECT_EQ(m_pDoc->m_nCurrent, 0);
 }
 
+// A press right after a change of the sample text, before the widths off
+// screen are in, hits the rectangle the finished layout gives: below a wide
+// information line further up, and on a block the scroll has just brought
+// on screen, which the press measures first.
+TEST_F(InputTest, APressBeforeTheWidthsAreInHitsTheFinishedRectangle) {
+    std::vector<FontSpec> fonts = Fonts(40);
+    fonts[2].family = std::string(28, 'W'); // its family line 37 x 8 = 296 wide
+    fonts[30].advance = 3000;               // its sample 60 a character
+    App().m_strText = "ABCDEFGHIJ";
+    ResizeClient(400, 300);
+    Load(fonts);
+    Paint();
+    FinishWidths();
+    App().m_nMiscellaneous = MISC_LEFT_BUTTON;
+
+    ScrollTo(0, 10 * kBlock);
+    App().m_strText = "ABCDEFGHIJK";
+    m_pDoc->UpdateAllViews(nullptr);
+    Paint();
+    ASSERT_GT(m_pView->WidthsPending(), 0);
+    m_pView->OnLButtonDown(MK_LBUTTON, CPoint(290, 5)); // block 10, right of its own lines
+    EXPECT_EQ(m_pDoc->m_nCurrent, 10);
+
+    ScrollTo(0, 28 * kBlock); // block 30 comes on screen, not yet painted
+    m_pView->OnLButtonDown(MK_LBUTTON, CPoint(350, 2 * kBlock + 5));
+    EXPECT_EQ(m_pDoc->m_nCurrent, 30);
+    EXPECT_EQ(m_pDoc->m_pRects[30].right, 11 * 60);
+}
+
 TEST_F(InputTest, RightPressMenuShowsTheMarkAndActsOnThePressedItem) {
     LayOut(3);
     const CPoint onBlock2(5, 2 * kBlock + 5);

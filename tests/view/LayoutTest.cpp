@@ -6,9 +6,14 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 
+#include "tests/support/LoadSet.h"
 #include "tests/support/ShowView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -321,4 +326,133 @@ TEST_F(ViewTest, FinishedLayoutIsTheSameWithAnyWorkersAsMeasuringEveryBlock) {
             << workers;
     }
     platform::MeasureAhead::SetWorkerCount(wasWorkers);
+}
+
+namespace {
+
+// 40 blocks of the sample line alone, 30 high; block 30, far below a
+// 300 x 200 client, draws its sample 6 times as wide as the others.
+std::vector<FontSpec> OneWideSampleFarDown() {
+    std::vector<FontSpec> fonts = Fonts(40);
+    fonts[30].advance = 3000;
+    return fonts;
+}
+
+} // namespace
+
+// The widest line of a block is nearly always an information line, known
+// from the information font alone: the first paint, a relayout's too, sets
+// the range its finished layout has, before any sample off screen is measured.
+TEST_F(ViewTest, InformationLinesGiveTheRangeAtTheFirstPaint) {
+    std::vector<FontSpec> fonts = Fonts(40);
+    fonts[33].copyright = std::string(100, 'c'); // "Copyright : " and 100: 112 wide
+    App().m_nPreferences = PREF_FAMILY_NAME | PREF_COPYRIGHT | PREF_EXAMPLE;
+    ResizeClient(300, 200);
+    Load(fonts);
+    Paint();
+    ASSERT_GT(m_pView->WidthsPending(), 0);
+    const CSize total(112 * kInfoAdvance + 20, m_pView->GetTotalSize().cy);
+    EXPECT_EQ(m_pView->GetTotalSize(), total);
+    EXPECT_EQ(m_pDoc->m_pRects[39].right, 112 * kInfoAdvance);
+
+    App().m_strText = "ABCDE";
+    m_pDoc->UpdateAllViews(nullptr);
+    Paint();
+    ASSERT_GT(m_pView->WidthsPending(), 0);
+    EXPECT_EQ(m_pView->GetTotalSize(), total);
+    FinishWidths();
+    EXPECT_EQ(m_pView->GetTotalSize(), total);
+}
+
+// A relayout while scrolled right keeps the horizontal position while the
+// widths come in, and clamps it only to the range of the finished layout.
+TEST_F(ViewTest, RelayoutKeepsTheHorizontalPositionUntilTheLastWidth) {
+    App().m_nPreferences = PREF_EXAMPLE;
+    App().m_strText = "ABCDEFGHIJ"; // 100 wide, the wide block's 600
+    ResizeClient(300, 200);
+    Load(OneWideSampleFarDown());
+    Paint();
+    FinishWidths();
+    const LONG W = Client().Width();
+    ASSERT_EQ(m_pView->GetTotalSize().cx, 620);
+    ScrollTo(250, 0);
+    ASSERT_EQ(m_pView->GetScrollPosition().x, 250);
+
+    struct Step {
+        const char* text;
+        LONG finished; // the position once the last width is in
+    } steps[] = {
+        {"ABCDEFGHIJKL", 250},     // 720 wide: 250 is in range
+        {"ABCDEFG", 420 + 20 - W}, // 420 wide: clamped to the new end
+    };
+    for (const Step& s : steps) {
+        App().m_strText = s.text;
+        m_pDoc->UpdateAllViews(nullptr);
+        Paint();
+        ASSERT_GT(m_pView->WidthsPending(), 0) << s.text;
+        EXPECT_EQ(m_pView->GetScrollPosition().x, 250) << s.text;
+        FinishWidths();
+        EXPECT_EQ(m_pView->GetScrollPosition().x, s.finished) << s.text;
+        ScrollTo(250, 0);
+    }
+}
+
+// A held thumb keeps the range it was pressed with, whatever widths come in;
+// at its release the range is the finished layout's.
+TEST_F(ViewTest, AHeldThumbKeepsItsRangeUntilItIsLetGo) {
+    App().m_nPreferences = PREF_EXAMPLE;
+    App().m_strText = "ABCDEFGHIJ";
+    ResizeClient(300, 200);
+    Load(OneWideSampleFarDown());
+    Paint();
+    ASSERT_GT(m_pView->WidthsPending(), 0);
+    auto* pArea = static_cast<QAbstractScrollArea*>(m_pView->m_pWidget);
+    QScrollBar* pBar = pArea->horizontalScrollBar();
+    const int pressed = pBar->maximum();
+    pBar->setSliderDown(true);
+    FinishWidths();
+    EXPECT_EQ(pBar->maximum(), pressed);
+    pBar->setSliderDown(false);
+    EXPECT_EQ(pBar->maximum(), 620 - Client().Width());
+}
+
+// Over the TrueType files installed on this machine, whatever they are, the
+// finished layout (information lines' widths kept from the load, sample
+// heights from the stored cells) is the one measuring every block gives.
+TEST_F(ViewTest, FinishedLayoutOfTheInstalledFilesIsTheOneMeasuringEveryBlock) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             "/usr/share/fonts", std::filesystem::directory_options::follow_directory_symlink, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext == ".ttf" && it->is_regular_file(ec))
+            paths.push_back(it->path().string());
+    }
+    if (paths.empty())
+        GTEST_SKIP() << "no TrueType file installed";
+    std::sort(paths.begin(), paths.end());
+    App().m_nPreferences =
+        PREF_FAMILY_NAME | PREF_COPYRIGHT | PREF_VERSION | PREF_TRADEMARK | PREF_EXAMPLE;
+    App().m_strText = "Quick zephyrs 0123";
+    ResizeClient(300, 200);
+    LoadSet(m_pDoc, m_pView, paths);
+    const int n = static_cast<int>(paths.size());
+    const CRect client = Client();
+    for (const auto& [tenths, deco] :
+         {std::pair{150, 0u}, std::pair{240, DECO_BOLD | DECO_ITALIC}}) {
+        App().m_nFontSize = tenths;
+        App().m_nDecoration = deco;
+        m_pDoc->UpdateAllViews(nullptr);
+        Paint();
+        FinishWidths();
+        const FullLayout expected = MeasureEveryBlock(m_pView, n, client.Width(), client.Height());
+        EXPECT_EQ(std::vector<CRect>(m_pDoc->m_pRects.get(), m_pDoc->m_pRects.get() + n),
+                  expected.rects)
+            << tenths;
+        EXPECT_EQ(m_pView->GetTotalSize(), expected.total) << tenths;
+        EXPECT_EQ(m_pView->GetLineStep(), expected.line) << tenths;
+    }
 }

@@ -240,6 +240,25 @@ wait_view_changed() { # window file top
     return 1
 }
 
+# Types $3 into the style bar's field at column $2 of window $1 (the bar's
+# middle row is $BAR_Y) and presses Enter; true once the view at row $TOP has
+# changed.
+bar_enter() { # window x text
+    grab_view_settled "$1" "$ROOT/before-bar.png" "$TOP"
+    xdotool mousemove --window "$1" "$2" "$BAR_Y" click 1
+    send_keys "$1" ctrl+a
+    xdotool type -- "$3"
+    send_keys "$1" Return
+    wait_view_changed "$1" "$ROOT/before-bar.png" "$TOP"
+}
+
+# The profile the next start reads: printf's arguments.
+write_profile() { # format args...
+    mkdir -p "$(dirname "$PROFILE")"
+    # shellcheck disable=SC2059
+    printf "$@" >"$PROFILE"
+}
+
 # Whether fontconfig lists a font file whose path contains $1 (and whose
 # families contain $2, when given). The whole list is read: under pipefail,
 # `fc-list | grep -q` fails on a machine with many fonts, where grep stops at

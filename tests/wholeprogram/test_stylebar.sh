@@ -32,12 +32,7 @@ wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "the sample lines did n
 
 # A size typed into the field: Enter redraws the samples at it.
 type_size() { # text
-    grab_view_settled "$W" "$ROOT/before.png" "$TOP"
-    xdotool mousemove --window "$W" 340 "$BAR_Y" click 1
-    send_keys "$W" ctrl+a
-    xdotool type -- "$1"
-    send_keys "$W" Return
-    wait_view_changed "$W" "$ROOT/before.png" "$TOP" || fail "typing '$1' did not redraw the samples"
+    bar_enter "$W" 340 "$1" || fail "typing '$1' did not redraw the samples"
 }
 type_size " 14"
 
