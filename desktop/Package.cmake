@@ -24,7 +24,12 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION fonts)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Without it Qt draws through XWayland on a Wayland desktop.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# Without qt6-wayland Qt draws through XWayland on a Wayland desktop; without
+# IPAPGothic the dialogs and the information lines fall to the default
+# sans-serif, and CJK names show boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-ipafont-gothic")
+# Faces that complete the information lines' names in other scripts: Indic,
+# Arabic, Hebrew and the rest, Hangul and Chinese, emoji.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://marlith.example)
 include(CPack)

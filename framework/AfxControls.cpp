@@ -16,10 +16,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QStyleOption>
 #include <QVariant>
 
 #include <iterator>
@@ -195,6 +198,44 @@ private:
 
 // Creation, one function per kind.
 
+// A push-like check box as the platform draws a pushed-in button while it
+// is checked: a sunken two-line edge around a darker face, its content one
+// pixel down and right, so that the state shows at a glance.
+class PushLikeStyle : public QProxyStyle {
+public:
+    explicit PushLikeStyle(QObject* pOwner) : QProxyStyle(nullptr) { setParent(pOwner); }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelButtonCommand || (option->state & State_On) == 0) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette& palette = option->palette;
+        const QRect r = option->rect;
+        painter->fillRect(r, palette.color(QPalette::Mid));
+        // Outer edge, then inner: shadows along the top and left, lights
+        // along the bottom and right.
+        const QColor topLeft[] = {palette.color(QPalette::Dark), palette.color(QPalette::Shadow)};
+        const QColor bottomRight[] = {palette.color(QPalette::Light),
+                                      palette.color(QPalette::Midlight)};
+        for (int i = 0; i < 2; ++i) {
+            const QRect edge = r.adjusted(i, i, -i, -i);
+            painter->fillRect(edge.left(), edge.bottom(), edge.width(), 1, bottomRight[i]);
+            painter->fillRect(edge.right(), edge.top(), 1, edge.height(), bottomRight[i]);
+            painter->fillRect(edge.left(), edge.top(), edge.width() - 1, 1, topLeft[i]);
+            painter->fillRect(edge.left(), edge.top(), 1, edge.height() - 1, topLeft[i]);
+        }
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ButtonShiftHorizontal || metric == PM_ButtonShiftVertical)
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 QWidget* CreatePushButton(const DialogItemResource& item, const QFont& font, QWidget* pHost) {
     (void)font;
     auto* pButton = new QPushButton(Text(item.pszText), pHost);
@@ -208,6 +249,7 @@ QWidget* CreatePushLikeCheck(const DialogItemResource& item, const QFont& font, 
     auto* pButton = new QPushButton(Text(item.pszText), pHost);
     pButton->setCheckable(true);
     pButton->setAutoDefault(false);
+    pButton->setStyle(new PushLikeStyle(pButton));
     return pButton;
 }
 

@@ -1,21 +1,63 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Qolt need.
+# Installs the Debian packages Qolt needs, in one of two sets:
+#   tools/setup.sh run    what building and running Qolt need
+#   tools/setup.sh [test] that and what the tests, the package check and the
+#                         benchmarks need
+#   tools/setup.sh --list run|test   prints the set, one package a line
 # As root it installs what is missing; otherwise it prints the apt-get line to
 # run as root (with sudo or with su) and stops.
 set -euo pipefail
 
-packages=(
+# Building and running: the compiler, the libraries and the faces the
+# program draws with.
+run_packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libfreetype-dev libfontconfig-dev fontconfig
-    libharfbuzz-dev libfribidi-dev zlib1g-dev
-    libgtest-dev libgmock-dev
-    clang libclang-rt-14-dev clang-format clang-tidy python3
-    xvfb xauth xdotool x11-xserver-utils libx11-dev groff-base libxcb1-dev
-    desktop-file-utils xdg-utils libglib2.0-bin shared-mime-info librsvg2-bin
-    fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf fonts-ipafont-gothic
-    fonts-freefont-otf qt6-wayland weston dpkg-dev lintian appstream
-    fonts-noto-core fonts-noto-color-emoji fonts-gargi fonts-nanum libharfbuzz-bin
+    libharfbuzz-dev libfribidi-dev
+    # DejaVu: the default sans-serif and the files the README opens first.
+    fonts-dejavu-core
+    # IPAPGothic: the face of the dialogs, the style bar and the information lines.
+    fonts-ipafont-gothic
 )
+
+# Testing, checking the package and benchmarking, beyond the run set: one
+# group a line, each saying what needs it. New tools go here.
+test_packages=(
+    libgtest-dev libgmock-dev                                 # unit and GUI tests
+    clang libclang-rt-14-dev                                  # fuzz/run.sh
+    xvfb xauth xdotool x11-xserver-utils                      # whole-program tests
+    libx11-dev libxcb1-dev                                    # the tests' drag source, ping timer
+    zlib1g-dev                                                # PNG images of colour fixture fonts
+    clang-format clang-tidy python3                           # tools/lint.sh
+    libharfbuzz-bin                                           # hb-shape, for the sequences check
+    qt6-wayland weston                                        # the Wayland test
+    groff-base desktop-file-utils xdg-utils libglib2.0-bin    # the installed tree's check
+    shared-mime-info librsvg2-bin                             # file types, tools/icons.sh
+    dpkg-dev lintian appstream                                # the package's check
+    # Faces the tests and benchmarks draw and read: other designs, an
+    # OpenType CFF set, fallbacks for other scripts, colour glyphs.
+    fonts-liberation2 fonts-freefont-ttf fonts-freefont-otf
+    fonts-noto-core fonts-noto-color-emoji fonts-gargi fonts-nanum
+)
+
+list=
+if [ "${1:-}" = --list ]; then
+    list=1
+    shift
+fi
+case "${1:-test}" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: tools/setup.sh [--list] [run|test]" >&2
+    exit 2
+    ;;
+esac
+
+if [ -n "$list" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

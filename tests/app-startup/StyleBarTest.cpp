@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -476,6 +478,45 @@ TEST_F(StyleBarTest, TheBoxesToggleTheirOwnBitsAndKeepStrikeOut) {
     EXPECT_TRUE(Box(IDC_UNDERLINE)->isChecked());
     ASSERT_EQ(m_recorder.m_refreshes.size(), 4u);
     EXPECT_EQ(m_recorder.m_refreshes[0].nDecoration, 0x09u);
+}
+
+// Mean luminance, 0 to 1, of the pixels of image in rect; with bFace, of
+// those lighter than mid-grey only, the face without the dark glyph on it.
+double Luminance(const QImage& image, const QRect& rect, bool bFace = false) {
+    double sum = 0;
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const double value = qGray(image.pixel(x, y)) / 255.0;
+            if (!bFace || value > 0.5) {
+                sum += value;
+                ++n;
+            }
+        }
+    return n > 0 ? sum / n : 0;
+}
+
+// A checked box reads as pushed in at a glance: its face clearly darker
+// than unchecked, its outer edge shadowed along the top and left and lit
+// along the bottom and right.
+TEST_F(StyleBarTest, ACheckedBoxLooksPushedIn) {
+    Start("Decoration=0\n");
+    ProcessEvents();
+    QAbstractButton* pBold = Box(IDC_BOLD);
+    const QImage up = pBold->grab().toImage();
+    pBold->click();
+    ASSERT_TRUE(pBold->isChecked());
+    const QImage down = pBold->grab().toImage();
+    ASSERT_EQ(up.size(), down.size());
+    const int line = qRound(pBold->devicePixelRatioF());
+    const QRect all = down.rect();
+    const QRect face = all.adjusted(2 * line, 2 * line, -2 * line, -2 * line);
+    EXPECT_GT(Luminance(up, face, true) - Luminance(down, face, true), 0.15);
+    const double top = Luminance(down, QRect(0, 0, all.width() - line, line));
+    const double left = Luminance(down, QRect(0, 0, line, all.height() - line));
+    const double bottom = Luminance(down, QRect(0, all.height() - line, all.width(), line));
+    const double right = Luminance(down, QRect(all.width() - line, 0, line, all.height()));
+    EXPECT_GT(std::min(bottom, right) - std::max(top, left), 0.25);
 }
 
 TEST_F(StyleBarTest, TabGoesRoundTheBarAndEscapeDoesNothing) {

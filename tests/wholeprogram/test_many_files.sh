@@ -2,7 +2,8 @@
 # names). The window shows the first blocks; Page Down far into the set,
 # where no block was measured for the first paint, shows lines of text; Page
 # Up as far back shows the first blocks exactly as they were, so nothing
-# moved while the widths of the other blocks came in.
+# moved while the widths of the other blocks came in; the mouse wheel
+# scrolls down and back up.
 source "$(dirname "$0")/lib.sh"
 start_x
 copy_fonts
@@ -34,6 +35,16 @@ for _ in $(seq 40); do send_keys "$W" Prior; done
 wait_view_changed "$W" "$ROOT/deep.png" "$TOP" || fail "Page Up did not scroll"
 grab_view_settled "$W" "$ROOT/back.png" "$TOP"
 cmp -s "$ROOT/first.png" "$ROOT/back.png" || fail "the first blocks moved"
+
+# The mouse wheel scrolls too: three notches down, and as many back up to the
+# first blocks.
+xdotool mousemove --window "$W" 200 $((TOP + 100)) click --repeat 3 5
+wait_view_changed "$W" "$ROOT/first.png" "$TOP" || fail "the wheel did not scroll down"
+grab_view_settled "$W" "$ROOT/wheel.png" "$TOP"
+xdotool click --repeat 3 4
+wait_view_changed "$W" "$ROOT/wheel.png" "$TOP" || fail "the wheel did not scroll up"
+grab_view_settled "$W" "$ROOT/back.png" "$TOP"
+cmp -s "$ROOT/first.png" "$ROOT/back.png" || fail "the wheel did not come back to the first blocks"
 menu_exit "$W"
 wait_exit
 [ "$RC" = 0 ] || fail "exit status $RC"

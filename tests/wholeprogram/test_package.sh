@@ -1,6 +1,7 @@
 # The Debian package: cpack makes qolt_<version>-1_<arch>.deb from the build;
 # its control fields name the package, version, maintainer, the Depends that
-# dpkg-shlibdeps found and Recommends qt6-wayland; it holds exactly the files
+# dpkg-shlibdeps found, Recommends qt6-wayland and the dialog face, and
+# Suggests the faces for other scripts; it holds exactly the files
 # that cmake --install installs; lintian finds no error; its AppStream data
 # validates and names the release; unpacked into a temporary root, its qolt
 # shows its window with a font file and ends by File > Exit.
@@ -22,7 +23,11 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Package)" = qolt ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$VERSION-1" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$ARCH" ] || fail "Architecture: $(field Architecture)"
-[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-wayland, fonts-ipafont-gothic" ] || fail "Recommends: $(field Recommends)"
+suggests=$(field Suggests)
+for face in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji; do
+    [[ ", $suggests," == *", $face,"* ]] || fail "Suggests lacks $face: $suggests"
+done
 [[ "$(field Maintainer)" == *'<'*'@'*'>' ]] || fail "Maintainer: $(field Maintainer)"
 description=$(field Description)
 [ "$(printf '%s\n' "$description" | wc -l)" -ge 3 ] || fail "no long description: $description"
