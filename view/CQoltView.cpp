@@ -13,7 +13,6 @@
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -178,7 +177,8 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
     return CRect(0, top, extent.cx, extent.cy);
 }
 
-BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, Taking taking, BlockMeasure* pMeasure) {
+BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockLayout::Taking taking,
+                                 BlockLayout::Measure* pMeasure) {
     CQoltDoc* pDoc = GetDocument();
     const UINT prefs = App()->m_nPreferences;
     LONG width = 0;
@@ -190,10 +190,10 @@ BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, Taking taking, BlockMeasu
         const CString text = SampleText(nIndex);
         CSize size;
         int ahead = CFont::TEXT_NOT_AHEAD;
-        if (taking != kTakeAll) {
+        if (taking != BlockLayout::Taking::kAll) {
             ahead = CFont::PeekTextExtent(&lf, pDC, pszFile, text, &size);
             if (ahead == CFont::TEXT_PENDING ||
-                (ahead == CFont::TEXT_QUEUED && taking == kTakeFinished))
+                (ahead == CFont::TEXT_QUEUED && taking == BlockLayout::Taking::kFinished))
                 return FALSE;
         }
         if (ahead != CFont::TEXT_MEASURED) {
@@ -259,68 +259,46 @@ BOOL CQoltView::SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight) {
     return TRUE;
 }
 
-void CQoltView::LearnBlock(int nIndex, const BlockMeasure& measure) {
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_aBlocks.size())
-        return;
-    BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(nIndex)];
-    if (block.width < 0)
-        --m_nWidthsPending;
-    // A line whose measure differs from its stored cell (a file FreeType
-    // reads otherwise than our reader) moves every block below it.
-    if (block.height != measure.height)
-        m_bHeightsChanged = true;
-    block = measure;
-    m_bWidthsChanged = true;
+LONG CQoltView::DrawAndLearn(CDC* pDC, LONG top, int nIndex) {
+    CSize own(0, top);
+    const CRect rc = DrawFontBlock(pDC, own, nIndex);
+    m_layout.Learn(nIndex, {rc.bottom - rc.top, own.cx});
+    return own.cx;
 }
 
 void CQoltView::ApplyMeasures() {
-    CQoltDoc* pDoc = GetDocument();
-    const int nItems = std::min<int>(ShownItems(), static_cast<int>(m_aBlocks.size()));
-    const bool bMoved = m_bHeightsChanged;
-    m_bHeightsChanged = false;
-    m_bWidthsChanged = false;
+    const int nItems = std::min(ShownItems(), m_layout.Count());
+    const BlockLayout::Applied applied = m_layout.Apply(GetDocument()->m_pRects.get(), nItems);
     if (nItems == 0) {
         KeepHorizontalPosition(false);
         return;
     }
-    LONG widest = 0;
-    LONG y = 0;
-    LONG lastTop = 0;
-    for (int i = 0; i < nItems; ++i) {
-        const BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(i)];
-        widest = std::max({widest, block.width, block.atLeast});
-        CRect& rc = pDoc->m_pRects[i];
-        if (bMoved) {
-            rc.top = y;
-            rc.bottom = y + block.height;
-        }
-        rc.left = 0;
-        rc.right = widest;
-        lastTop = rc.top;
-        y = rc.bottom;
-    }
-    const CSize sizeLine = nItems >= 2 ? CSize(m_sizeLine.cx, lastTop / (nItems - 1)) : m_sizeLine;
-    const CSize sizeTotal(widest + 20, y + 20);
-    if (sizeTotal != GetTotalSize() || sizeLine != m_sizeLine) {
-        m_sizeLine = sizeLine;
-        SetScrollSizes(MM_TEXT, sizeTotal, m_sizePage, m_sizeLine);
-    }
-    if (bMoved)
+    if (m_layout.TotalSize() != GetTotalSize() || applied.bLineChanged)
+        SetScrollSizes(MM_TEXT, m_layout.TotalSize(), m_layout.PageSize(), m_layout.LineSize());
+    if (applied.bMoved)
         InvalidateRect(nullptr, TRUE);
     // The last width is in: the range is final, and the position is clamped to it.
-    if (m_nWidthsPending == 0)
+    if (m_layout.Pending() == 0)
         KeepHorizontalPosition(false);
 }
 
 void CQoltView::DropBlockMeasures() {
-    m_aBlocks.clear();
-    m_aPending.clear();
-    m_nPrepared = 0;
-    m_nPendingCursor = 0;
-    m_nWidthsPending = 0;
-    m_bHeightsChanged = false;
-    m_bWidthsChanged = false;
+    m_layout.Drop();
     KillTimer(kTimerWidths);
+}
+
+BlockLayout::Measurer CQoltView::MeasurerFor(CDC* pDC) {
+    BlockLayout::Measurer measurer;
+    measurer.prepare = [this, pDC](int i) {
+        PrepareBlock(pDC, i);
+        bool bComplete = false;
+        return KnownInfoWidth(i, &bComplete);
+    };
+    measurer.measure = [this, pDC](int i, BlockLayout::Taking taking,
+                                   BlockLayout::Measure* pMeasure) {
+        return MeasureFontBlock(pDC, i, taking, pMeasure) != FALSE;
+    };
+    return measurer;
 }
 
 void CQoltView::OnTimer(UINT nIDEvent) {
@@ -329,77 +307,34 @@ void CQoltView::OnTimer(UINT nIDEvent) {
 }
 
 void CQoltView::TakeWidths(int nBudgetMs) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    const auto budget = std::chrono::milliseconds(nBudgetMs);
-    if (m_aBlocks.size() != static_cast<std::size_t>(ShownItems())) {
+    if (!m_layout.IsFor(ShownItems())) {
         DropBlockMeasures(); // the set changed under the layout
         return;
     }
-    bool bMeasuredHere = false;
-    bool bOutOfTime = false;
+    BlockLayout::Slice slice = BlockLayout::Slice::kDone;
     {
         CClientDC dc(this);
         CFont fontInfo;
         fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
         UseInfoFont(fontInfo);
         CFont* pKept = dc.SelectObject(&fontInfo);
-        // The blocks waiting are handed to the other threads first, in
-        // order, as many as the slice allows; then a round over those handed,
-        // from where the last round stopped. Information lines measured on
-        // the way widen the layout at once.
-        while (m_nPrepared < m_aPending.size() && Clock::now() - start < budget) {
-            const int i = m_aPending[m_nPrepared++];
-            PrepareBlock(&dc, i);
-            BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(i)];
-            bool bComplete = false;
-            const LONG atLeast = KnownInfoWidth(i, &bComplete);
-            if (atLeast > block.atLeast) {
-                block.atLeast = atLeast;
-                m_bWidthsChanged = true;
-            }
-        }
-        const bool bAllHanded = m_nPrepared == m_aPending.size();
-        for (std::size_t visited = 0; visited < m_nPrepared; ++visited) {
-            if (Clock::now() - start >= budget) {
-                bOutOfTime = true;
-                break;
-            }
-            if (m_nPendingCursor >= m_nPrepared)
-                m_nPendingCursor = 0;
-            const int i = m_aPending[m_nPendingCursor++];
-            if (m_aBlocks[static_cast<std::size_t>(i)].width >= 0)
-                continue;
-            // Once every block is handed over, this thread takes its share
-            // of those still queued, from the front (the workers start at
-            // the back).
-            BlockMeasure measure;
-            if (MeasureFontBlock(&dc, i, bAllHanded ? kTakeQueued : kTakeFinished, &measure)) {
-                LearnBlock(i, measure);
-                bMeasuredHere = true;
-            }
-        }
+        slice = m_layout.TakeSlice(nBudgetMs, MeasurerFor(&dc));
         dc.SelectObject(pKept);
         fontInfo.DeleteObject();
     }
-    // Those measured leave the list; the ones handed over stay in front.
-    const auto measured = [&](int i) { return m_aBlocks[static_cast<std::size_t>(i)].width >= 0; };
-    const auto handed = m_aPending.begin() + static_cast<std::ptrdiff_t>(m_nPrepared);
-    const std::size_t nHandedMeasured =
-        static_cast<std::size_t>(std::count_if(m_aPending.begin(), handed, measured));
-    std::erase_if(m_aPending, measured);
-    m_nPrepared -= nHandedMeasured;
-    if (m_nPendingCursor >= m_nPrepared)
-        m_nPendingCursor = 0;
-    if (m_bWidthsChanged || m_bHeightsChanged)
+    if (m_layout.HasChanges())
         ApplyMeasures();
-    if (m_aPending.empty())
+    switch (slice) {
+    case BlockLayout::Slice::kDone:
         KillTimer(kTimerWidths);
-    else
-        // More to measure here: again as soon as the queue is empty;
-        // otherwise the other threads are given time.
-        SetTimer(kTimerWidths,
-                 bOutOfTime || bMeasuredHere || m_nPrepared < m_aPending.size() ? 0 : kWidthPollMs);
+        break;
+    case BlockLayout::Slice::kAgain:
+        SetTimer(kTimerWidths, 0);
+        break;
+    case BlockLayout::Slice::kWait:
+        SetTimer(kTimerWidths, kWidthPollMs);
+        break;
+    }
 }
 
 void CQoltView::BuildSampleFont(int nIndex, LOGFONT* pLogFont) const {
@@ -457,130 +392,114 @@ void CQoltView::PrepareBlock(CDC* pDC, int nIndex) {
     }
 }
 
+void CQoltView::DrawHint(CDC* pDC, CSize client) {
+    const CString strHint1 = "Drop TTF files here!";
+    // Files from the folder that installing copies into would be installed
+    // onto themselves.
+    const CString strHint2 = "(Don't drop files from " + FontsFolderDisplayPath() + ")";
+    const CSize size1 = pDC->GetTextExtent(strHint1);
+    const LONG y1 = (client.cy - size1.cy) / 2;
+    pDC->TextOut((client.cx - size1.cx) / 2, y1, strHint1);
+    const CSize size2 = pDC->GetTextExtent(strHint2);
+    pDC->TextOut((client.cx - size2.cx) / 2, y1 + size1.cy + 2, strHint2);
+}
+
+void CQoltView::DrawHighlight(CDC* pDC, const CRect& rcItem, LONG right) {
+    // Merged over the finished block: the inside takes the highlight colour,
+    // black text turns white.
+    const CRect rcHighlight(0, rcItem.top, right, rcItem.bottom);
+    CBrush brushHighlight;
+    brushHighlight.CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+    CBrush* pKeptBrush = pDC->SelectObject(&brushHighlight);
+    pDC->SetROP2(R2_MERGEPENNOT);
+    pDC->Rectangle(rcHighlight.left, rcHighlight.top, rcHighlight.right, rcHighlight.bottom);
+    pDC->DrawFocusRect(&rcHighlight);
+    pDC->SelectObject(pKeptBrush);
+    brushHighlight.DeleteObject();
+}
+
+void CQoltView::DrawBlocks(CDC* pDC, CSize client, int nItems, bool bLayout) {
+    CQoltDoc* pDoc = GetDocument();
+    const CPoint pos = GetScrollPosition();
+    const CRect rcVisible(pos.x, pos.y, pos.x + client.cx, pos.y + client.cy);
+    const auto meetsVertically = [&](LONG top, LONG bottom) {
+        return top < rcVisible.bottom && bottom > rcVisible.top;
+    };
+    // The information font's line height: every information line's.
+    const LONG infoHeight = bLayout ? pDC->GetTextExtent(CString()).cy : 0;
+    const bool bKnown = m_layout.IsFor(nItems);
+    LONG widest = 0;
+    LONG y = 0;
+    for (int i = 0; i < nItems; ++i) {
+        CSize extent(widest, y);
+        if (bLayout) {
+            LONG height = 0;
+            if (!PredictBlockHeight(pDC, i, infoHeight, &height) ||
+                meetsVertically(y, y + height)) {
+                (void)DrawAndLearn(pDC, y, i);
+            } else {
+                bool bComplete = false;
+                const LONG atLeast = KnownInfoWidth(i, &bComplete);
+                // Information lines alone, all kept: nothing to measure.
+                m_layout.Predict(i, height, atLeast,
+                                 bComplete && !(App()->m_nPreferences & PREF_EXAMPLE));
+            }
+            pDoc->m_pRects[i] = m_layout.Place(i, y, widest);
+            extent.cx = pDoc->m_pRects[i].right;
+        } else if (bKnown && !m_layout.IsMeasured(i)) {
+            // Not measured yet: its right edge is not final, so only its
+            // rows decide whether it is on screen. Drawn, it is measured.
+            const CRect& rc = pDoc->m_pRects[i];
+            if (rc.bottom > rc.top && meetsVertically(rc.top, rc.bottom))
+                extent.cx = std::max(widest, DrawAndLearn(pDC, y, i));
+        } else {
+            CRect rcCommon;
+            if (IntersectRect(&rcCommon, pDoc->m_pRects[i], rcVisible))
+                (void)DrawFontBlock(pDC, extent, i);
+        }
+        widest = extent.cx;
+        const CRect& rcItem = pDoc->m_pRects[i];
+        if (pDoc->IsMarked(i))
+            DrawHighlight(pDC, rcItem, std::max(client.cx, widest));
+        y = y - rcItem.top + rcItem.bottom;
+    }
+}
+
 void CQoltView::OnDraw(CDC* pDC) {
     // The client size is taken once: a scroll bar that comes or goes while the
     // scroll sizes change during this paint does not alter the layout.
     CRect rcClient;
     GetClientRect(&rcClient);
-    const LONG W = rcClient.right - rcClient.left;
-    const LONG H = rcClient.bottom - rcClient.top;
+    const CSize client(rcClient.right - rcClient.left, rcClient.bottom - rcClient.top);
 
     CFont fontInfo;
     fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
     UseInfoFont(fontInfo);
     m_pOldFont = pDC->SelectObject(&fontInfo);
 
-    CQoltDoc* pDoc = GetDocument();
     const int nItems = ShownItems();
     if (nItems == 0) {
-        const CString strHint1 = "Drop TTF files here!";
-        // Files from the folder that installing copies into would be installed
-        // onto themselves.
-        const CString strHint2 = "(Don't drop files from " + FontsFolderDisplayPath() + ")";
-        const CSize size1 = pDC->GetTextExtent(strHint1);
-        const LONG y1 = (H - size1.cy) / 2;
-        pDC->TextOut((W - size1.cx) / 2, y1, strHint1);
-        const CSize size2 = pDC->GetTextExtent(strHint2);
-        pDC->TextOut((W - size2.cx) / 2, y1 + size1.cy + 2, strHint2);
-    } else {
-        const CPoint pos = GetScrollPosition();
-        const CRect rcVisible(pos.x, pos.y, pos.x + W, pos.y + H);
-        const auto meetsVertically = [&](LONG top, LONG bottom) {
-            return top < rcVisible.bottom && bottom > rcVisible.top;
-        };
-        const bool bLayout = !m_bLayoutDone;
-        if (bLayout) {
-            // Every block is placed from the heights its lines' stored cells
-            // give, and is at least as wide as its information lines, whose
-            // widths are kept; only the blocks on screen are measured (and
-            // drawn) now. The other widths come from the measures made ahead,
-            // as they are finished (TakeWidths).
-            DropBlockMeasures();
-            m_aBlocks.assign(static_cast<std::size_t>(nItems), BlockMeasure{});
-            m_nWidthsPending = nItems;
-            m_sizePage = CSize(W * 8 / 10, H * 8 / 10);
-        }
-        // The information font's line height: every information line's.
-        const LONG infoHeight = bLayout ? pDC->GetTextExtent(CString()).cy : 0;
-        const bool bKnown = m_aBlocks.size() == static_cast<std::size_t>(nItems);
-        LONG widest = 0;
-        LONG y = 0;
-        LONG lastTop = 0;
-        for (int i = 0; i < nItems; ++i) {
-            CSize extent(widest, y);
-            BlockMeasure* pBlock = bKnown ? &m_aBlocks[static_cast<std::size_t>(i)] : nullptr;
-            if (bLayout) {
-                LONG height = 0;
-                if (!PredictBlockHeight(pDC, i, infoHeight, &height) ||
-                    meetsVertically(y, y + height)) {
-                    CSize own(0, y);
-                    const CRect rc = DrawFontBlock(pDC, own, i);
-                    LearnBlock(i, {rc.bottom - rc.top, own.cx});
-                    extent.cx = std::max(widest, own.cx);
-                } else {
-                    bool bComplete = false;
-                    pBlock->height = height;
-                    pBlock->atLeast = KnownInfoWidth(i, &bComplete);
-                    if (bComplete && !(App()->m_nPreferences & PREF_EXAMPLE)) {
-                        // Information lines alone, all kept: nothing to measure.
-                        pBlock->width = pBlock->atLeast;
-                        --m_nWidthsPending;
-                    } else {
-                        m_aPending.push_back(i);
-                    }
-                    extent.cx = std::max(widest, pBlock->atLeast);
-                }
-                pDoc->m_pRects[i] = CRect(0, y, extent.cx, y + pBlock->height);
-                lastTop = y;
-            } else if (pBlock != nullptr && pBlock->width < 0) {
-                // Not measured yet: its right edge is not final, so only its
-                // rows decide whether it is on screen. Drawn, it is measured.
-                const CRect& rc = pDoc->m_pRects[i];
-                if (rc.bottom > rc.top && meetsVertically(rc.top, rc.bottom)) {
-                    CSize own(0, y);
-                    const CRect rcDrawn = DrawFontBlock(pDC, own, i);
-                    LearnBlock(i, {rcDrawn.bottom - rcDrawn.top, own.cx});
-                    extent.cx = std::max(widest, own.cx);
-                }
-            } else {
-                CRect rcCommon;
-                if (IntersectRect(&rcCommon, pDoc->m_pRects[i], rcVisible))
-                    (void)DrawFontBlock(pDC, extent, i);
-            }
-            widest = extent.cx;
-            const CRect& rcItem = pDoc->m_pRects[i];
-            if (pDoc->IsMarked(i)) {
-                // Merged over the finished block: the inside takes the highlight
-                // colour, black text turns white.
-                const CRect rcHighlight(0, rcItem.top, std::max(W, widest), rcItem.bottom);
-                CBrush brushHighlight;
-                brushHighlight.CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-                CBrush* pKeptBrush = pDC->SelectObject(&brushHighlight);
-                pDC->SetROP2(R2_MERGEPENNOT);
-                pDC->Rectangle(rcHighlight.left, rcHighlight.top, rcHighlight.right,
-                               rcHighlight.bottom);
-                pDC->DrawFocusRect(&rcHighlight);
-                pDC->SelectObject(pKeptBrush);
-                brushHighlight.DeleteObject();
-            }
-            y = y - rcItem.top + rcItem.bottom;
-        }
-        if (bLayout) {
-            // The sizes the last block of a pass that measured every block
-            // would set; the horizontal range grows to its final value as
-            // the widths come in, and until the last one the position is
-            // kept where it is.
-            m_sizeLine =
-                nItems >= 2 ? CSize(W / 10, lastTop / (nItems - 1)) : CSize(W / 10, H / 10);
-            KeepHorizontalPosition(m_nWidthsPending > 0);
-            SetScrollSizes(MM_TEXT, CSize(widest + 20, y + 20), m_sizePage, m_sizeLine);
-            m_bHeightsChanged = false;
-            m_bWidthsChanged = false;
-            if (!m_aPending.empty())
-                SetTimer(kTimerWidths, 0);
-        } else if (m_bWidthsChanged || m_bHeightsChanged) {
+        DrawHint(pDC, client);
+    } else if (m_bLayoutDone) {
+        DrawBlocks(pDC, client, nItems, false);
+        if (m_layout.HasChanges())
             ApplyMeasures();
-        }
+    } else {
+        // Every block is placed from the heights its lines' stored cells
+        // give, and is at least as wide as its information lines, whose
+        // widths are kept; only the blocks on screen are measured (and drawn)
+        // now. The other widths come from the measures made ahead, as they
+        // are finished (TakeWidths).
+        DropBlockMeasures();
+        m_layout.Begin(nItems, client);
+        DrawBlocks(pDC, client, nItems, true);
+        m_layout.EndPass();
+        // The horizontal range grows to its final value as the widths come
+        // in, and until the last one the position is kept where it is.
+        KeepHorizontalPosition(m_layout.Pending() > 0);
+        SetScrollSizes(MM_TEXT, m_layout.TotalSize(), m_layout.PageSize(), m_layout.LineSize());
+        if (m_layout.Pending() > 0)
+            SetTimer(kTimerWidths, 0);
         m_bLayoutDone = TRUE;
     }
 
@@ -632,30 +551,21 @@ int CQoltView::HitTest(CPoint point) const {
 }
 
 void CQoltView::SettleBlocksOnScreen() {
-    CQoltDoc* pDoc = GetDocument();
-    const int nItems = ShownItems();
-    if (!m_bLayoutDone || m_nWidthsPending == 0 ||
-        m_aBlocks.size() != static_cast<std::size_t>(nItems))
+    if (!m_bLayoutDone || m_layout.Pending() == 0 || !m_layout.IsFor(ShownItems()))
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
     const LONG top = GetScrollPosition().y;
-    const LONG bottom = top + rcClient.Height();
     CClientDC dc(this);
     CFont fontInfo;
     fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
     UseInfoFont(fontInfo);
     CFont* pKept = dc.SelectObject(&fontInfo);
-    // The blocks lie in order down the scrolled space.
-    for (int i = 0; i < nItems && pDoc->m_pRects[i].top < bottom; ++i) {
-        BlockMeasure measure;
-        if (pDoc->m_pRects[i].bottom > top && m_aBlocks[static_cast<std::size_t>(i)].width < 0 &&
-            MeasureFontBlock(&dc, i, kTakeAll, &measure))
-            LearnBlock(i, measure);
-    }
+    m_layout.SettleRows(GetDocument()->m_pRects.get(), top, top + rcClient.Height(),
+                        MeasurerFor(&dc));
     dc.SelectObject(pKept);
     fontInfo.DeleteObject();
-    if (m_bWidthsChanged || m_bHeightsChanged)
+    if (m_layout.HasChanges())
         ApplyMeasures();
 }
 
