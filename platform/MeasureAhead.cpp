@@ -312,24 +312,24 @@ std::optional<TextSize> MeasureAhead::Take(const FontRequest& request, std::stri
     return std::nullopt;
 }
 
-MeasureAhead::Peeked MeasureAhead::Peek(const FontRequest& request, std::string_view text,
-                                        TextSize* size) {
+MeasureAhead::Ahead MeasureAhead::Peek(const FontRequest& request, std::string_view text,
+                                       TextSize* size) {
     MeasureWorkers* w = MeasureWorkers::s_instance;
     if (w == nullptr || w->byFile.empty())
-        return Peeked::kNone;
+        return Ahead::kNotAhead;
     std::shared_ptr<Entry>* found = w->Find(request, text);
     if (found == nullptr)
-        return Peeked::kNone;
+        return Ahead::kNotAhead;
     // Whoever peeks waits for the rest: it goes to the workers now.
     w->HandOver(true);
     const int state = (*found)->state.load();
     if (state == kDone) {
         *size = (*found)->size;
-        return Peeked::kDone;
+        return Ahead::kMeasured;
     }
     if (state == kQueued)
-        return Peeked::kQueued;
-    return state == kMeasuring ? Peeked::kMeasuring : Peeked::kNone;
+        return Ahead::kQueued;
+    return state == kMeasuring ? Ahead::kMeasuring : Ahead::kNotAhead;
 }
 
 void MeasureAhead::Forget(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "app/CQoltApp.h"
 #include "dialogs/CProgressDlg.h"
 #include "document/CQoltDoc.h"
+#include "framework/AfxMeasureAhead.h"
 #include "framework/AfxMessages.h"
 #include "framework/CDC.h"
 #include "framework/CMenu.h"
@@ -189,14 +190,14 @@ BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockLayout::Taking takin
         const char* pszFile = pDoc->m_aFonts[nIndex]->m_strPath.c_str();
         const CString text = SampleText(nIndex);
         CSize size;
-        int ahead = CFont::TEXT_NOT_AHEAD;
+        AheadState ahead = AheadState::kNotAhead;
         if (taking != BlockLayout::Taking::kAll) {
-            ahead = CFont::PeekTextExtent(&lf, pDC, pszFile, text, &size);
-            if (ahead == CFont::TEXT_PENDING ||
-                (ahead == CFont::TEXT_QUEUED && taking == BlockLayout::Taking::kFinished))
+            ahead = AfxPeekTextAhead(lf, pDC->GetDeviceCaps(LOGPIXELSY), pszFile, text, &size);
+            if (ahead == AheadState::kMeasuring ||
+                (ahead == AheadState::kQueued && taking == BlockLayout::Taking::kFinished))
                 return FALSE;
         }
-        if (ahead != CFont::TEXT_MEASURED) {
+        if (ahead != AheadState::kMeasured) {
             // Takes a measure another thread has in hand, waiting for it.
             CFont fontSample;
             fontSample.CreatePointFontIndirect(&lf, pDC, pszFile);
@@ -245,17 +246,16 @@ BOOL CQoltView::SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
         pKnown->bHasCell =
-            CFont::GetTextCellAhead(
-                &lf, GetDocument()->m_aFonts[static_cast<std::size_t>(nIndex)]->m_strPath.c_str(),
+            AfxGetTextCellAhead(
+                lf, GetDocument()->m_aFonts[static_cast<std::size_t>(nIndex)]->m_strPath.c_str(),
                 &pKnown->cell) != FALSE;
         pKnown->bCellRead = true;
     }
     if (!pKnown->bHasCell)
         return FALSE;
     // The cell gives the height at every size; only the size matters here.
-    LOGFONT lf{};
-    lf.lfHeight = App()->m_nFontSize;
-    *pHeight = CFont::GetLineHeightOfCell(pKnown->cell, &lf, pDC);
+    *pHeight =
+        AfxLineHeightOfCell(pKnown->cell, App()->m_nFontSize, pDC->GetDeviceCaps(LOGPIXELSY));
     return TRUE;
 }
 
@@ -379,8 +379,8 @@ void CQoltView::PrepareBlock(CDC* pDC, int nIndex) {
     if (prefs & PREF_EXAMPLE) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
-        CFont::PrepareTextExtent(&lf, this, pDoc->m_aFonts[nIndex]->m_strPath.c_str(),
-                                 SampleText(nIndex));
+        AfxPrepareTextAhead(lf, pDC->GetDeviceCaps(LOGPIXELSY),
+                            pDoc->m_aFonts[nIndex]->m_strPath.c_str(), SampleText(nIndex));
         LONG height = 0;
         (void)SampleHeightAhead(pDC, nIndex, &height);
     }

@@ -4,6 +4,7 @@
 // paints draw only the blocks on screen.
 #pragma once
 
+#include "framework/AfxMeasureAhead.h"
 #include "framework/AfxTypes.h"
 #include "framework/CFont.h"
 #include "framework/CRect.h"
@@ -142,7 +143,7 @@ private:
         const void* pRecord = nullptr; // the record it was worked out for
         bool bCellRead = false;
         bool bHasCell = false; // false: only a measure tells the sample's height
-        CFont::TEXTCELL cell;
+        AfxTextCell cell;
         LONG infoWidths[4] = {-1, -1, -1, -1};
     };
     // The record kept for item nIndex, fresh when its record changed; null
