@@ -14,6 +14,7 @@
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -25,6 +26,26 @@ constexpr int kInfoPointTenths = 90;
 constexpr int kInfoLines = 4;
 constexpr UINT kInfoLineBits[kInfoLines] = {PREF_FAMILY_NAME, PREF_COPYRIGHT, PREF_VERSION,
                                             PREF_TRADEMARK};
+
+// The lines a block has under the preferences: its information lines, by
+// their place among all four, then the sample line when it is chosen. Drawing,
+// measuring, predicting and preparing a block all go by it.
+struct BlockLines {
+    std::array<int, kInfoLines> info{};
+    int nInfo = 0;
+    bool bSample = false;
+    const int* begin() const { return info.data(); }
+    const int* end() const { return info.data() + nInfo; }
+};
+BlockLines LinesOf(UINT prefs) {
+    BlockLines lines;
+    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
+        if (prefs & kInfoLineBits[nLine])
+            lines.info[static_cast<std::size_t>(lines.nInfo++)] = nLine;
+    }
+    lines.bSample = (prefs & PREF_EXAMPLE) != 0;
+    return lines;
+}
 // The timer that takes the widths of blocks measured on other threads: a
 // round takes at most a slice, and waits a little when only other threads
 // have work left.
@@ -85,16 +106,6 @@ CString CQoltView::InfoLine(int nIndex, int nLine) const {
     }
 }
 
-std::vector<CString> CQoltView::InfoLines(int nIndex) const {
-    const UINT prefs = App()->m_nPreferences;
-    std::vector<CString> lines;
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (prefs & kInfoLineBits[nLine])
-            lines.push_back(InfoLine(nIndex, nLine));
-    }
-    return lines;
-}
-
 CQoltView::KnownLines* CQoltView::Known(int nIndex) {
     const CQoltDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
@@ -132,7 +143,6 @@ LONG CQoltView::InfoWidth(CDC* pDC, int nIndex, int nLine) {
 
 LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
     const CQoltDoc* pDoc = GetDocument();
-    const UINT prefs = App()->m_nPreferences;
     const auto i = static_cast<std::size_t>(nIndex);
     const KnownLines* pKnown = i < m_aKnown.size() && i < pDoc->m_aFonts.size() &&
                                        m_aKnown[i].pRecord == pDoc->m_aFonts[i].get()
@@ -140,9 +150,7 @@ LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
                                    : nullptr;
     LONG width = 0;
     bool bComplete = true;
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (!(prefs & kInfoLineBits[nLine]))
-            continue;
+    for (const int nLine : LinesOf(App()->m_nPreferences)) {
         if (pKnown == nullptr || pKnown->infoWidths[nLine] < 0)
             bComplete = false;
         else
@@ -152,24 +160,31 @@ LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
     return width;
 }
 
-CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
-    CQoltDoc* pDoc = GetDocument();
-    const LONG top = extent.cy;
-    for (const CString& line : InfoLines(nIndex))
-        DrawInfoLine(pDC, extent, line);
+CSize CQoltView::SampleLine(CDC* pDC, int nIndex, const LOGFONT& lf, const CString& text,
+                            const LONG* pDrawAt) const {
+    CFont fontSample;
+    // The record's path tells the font table which file's glyphs to draw.
+    fontSample.CreatePointFontIndirect(&lf, pDC,
+                                       GetDocument()->m_aFonts[nIndex]->m_strPath.c_str());
+    CFont* pKept = pDC->SelectObject(&fontSample);
+    const CSize size = pDC->GetTextExtent(text);
+    if (pDrawAt != nullptr)
+        pDC->TextOut(7, *pDrawAt, text);
+    pDC->SelectObject(pKept);
+    fontSample.DeleteObject();
+    return size;
+}
 
-    if (App()->m_nPreferences & PREF_EXAMPLE) {
+CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
+    const LONG top = extent.cy;
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
+    for (const int nLine : lines)
+        DrawInfoLine(pDC, extent, InfoLine(nIndex, nLine));
+
+    if (lines.bSample) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
-        CFont fontSample;
-        // The record's path tells the font table which file's glyphs to draw.
-        fontSample.CreatePointFontIndirect(&lf, pDC, pDoc->m_aFonts[nIndex]->m_strPath.c_str());
-        CFont* pKept = pDC->SelectObject(&fontSample);
-        const CString text = SampleText(nIndex);
-        const CSize size = pDC->GetTextExtent(text);
-        pDC->TextOut(7, extent.cy, text);
-        pDC->SelectObject(pKept);
-        fontSample.DeleteObject();
+        const CSize size = SampleLine(pDC, nIndex, lf, SampleText(nIndex), &extent.cy);
         extent.cx = std::max(extent.cx, size.cx);
         extent.cy += size.cy;
     }
@@ -180,40 +195,32 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
 
 BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockLayout::Taking taking,
                                  BlockLayout::Measure* pMeasure) {
-    CQoltDoc* pDoc = GetDocument();
-    const UINT prefs = App()->m_nPreferences;
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
     LONG width = 0;
     LONG height = 0;
-    if (prefs & PREF_EXAMPLE) {
+    if (lines.bSample) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
-        const char* pszFile = pDoc->m_aFonts[nIndex]->m_strPath.c_str();
         const CString text = SampleText(nIndex);
         CSize size;
         AheadState ahead = AheadState::kNotAhead;
         if (taking != BlockLayout::Taking::kAll) {
-            ahead = AfxPeekTextAhead(lf, pDC->GetDeviceCaps(LOGPIXELSY), pszFile, text, &size);
+            ahead =
+                AfxPeekTextAhead(lf, pDC->GetDeviceCaps(LOGPIXELSY),
+                                 GetDocument()->m_aFonts[nIndex]->m_strPath.c_str(), text, &size);
             if (ahead == AheadState::kMeasuring ||
                 (ahead == AheadState::kQueued && taking == BlockLayout::Taking::kFinished))
                 return FALSE;
         }
-        if (ahead != AheadState::kMeasured) {
-            // Takes a measure another thread has in hand, waiting for it.
-            CFont fontSample;
-            fontSample.CreatePointFontIndirect(&lf, pDC, pszFile);
-            CFont* pKept = pDC->SelectObject(&fontSample);
-            size = pDC->GetTextExtent(text);
-            pDC->SelectObject(pKept);
-            fontSample.DeleteObject();
-        }
+        // Otherwise takes a measure another thread has in hand, waiting for it.
+        if (ahead != AheadState::kMeasured)
+            size = SampleLine(pDC, nIndex, lf, text, nullptr);
         width = size.cx;
         height = size.cy;
     }
     // Every information line is as high as the information font's line.
     const LONG infoHeight = pDC->GetTextExtent(CString()).cy;
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (!(prefs & kInfoLineBits[nLine]))
-            continue;
+    for (const int nLine : lines) {
         width = std::max(width, InfoWidth(pDC, nIndex, nLine));
         height += infoHeight;
     }
@@ -224,11 +231,9 @@ BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockLayout::Taking takin
 }
 
 BOOL CQoltView::PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight) {
-    const UINT prefs = App()->m_nPreferences;
-    const int nInfoLines = ((prefs & PREF_FAMILY_NAME) != 0) + ((prefs & PREF_COPYRIGHT) != 0) +
-                           ((prefs & PREF_VERSION) != 0) + ((prefs & PREF_TRADEMARK) != 0);
-    LONG height = nInfoLines * nInfoHeight + 10;
-    if (prefs & PREF_EXAMPLE) {
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
+    LONG height = lines.nInfo * nInfoHeight + 10;
+    if (lines.bSample) {
         LONG sample = 0;
         if (!SampleHeightAhead(pDC, nIndex, &sample))
             return FALSE;
@@ -375,8 +380,8 @@ void CQoltView::PrepareBlock(CDC* pDC, int nIndex) {
     const CQoltDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
         return;
-    const UINT prefs = App()->m_nPreferences;
-    if (prefs & PREF_EXAMPLE) {
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
+    if (lines.bSample) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
         AfxPrepareTextAhead(lf, pDC->GetDeviceCaps(LOGPIXELSY),
@@ -386,10 +391,8 @@ void CQoltView::PrepareBlock(CDC* pDC, int nIndex) {
     }
     // The information lines need no glyph of the file: their widths are
     // taken now, so the layout knows them with the heights.
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (prefs & kInfoLineBits[nLine])
-            (void)InfoWidth(pDC, nIndex, nLine);
-    }
+    for (const int nLine : lines)
+        (void)InfoWidth(pDC, nIndex, nLine);
 }
 
 void CQoltView::DrawHint(CDC* pDC, CSize client) {
@@ -442,7 +445,7 @@ void CQoltView::DrawBlocks(CDC* pDC, CSize client, int nItems, bool bLayout) {
                 const LONG atLeast = KnownInfoWidth(i, &bComplete);
                 // Information lines alone, all kept: nothing to measure.
                 m_layout.Predict(i, height, atLeast,
-                                 bComplete && !(App()->m_nPreferences & PREF_EXAMPLE));
+                                 bComplete && !LinesOf(App()->m_nPreferences).bSample);
             }
             pDoc->m_pRects[i] = m_layout.Place(i, y, widest);
             extent.cx = pDoc->m_pRects[i].right;

@@ -87,6 +87,10 @@ private:
     // and its text.
     void BuildSampleFont(int nIndex, LOGFONT* pLogFont) const;
     CString SampleText(int nIndex) const;
+    // The extent of item nIndex's sample line in the font of lf, made for
+    // pDC's device; drawn at x = 7 and *pDrawAt when that is given.
+    CSize SampleLine(CDC* pDC, int nIndex, const LOGFONT& lf, const CString& text,
+                     const LONG* pDrawAt) const;
 
     // The block's lines measured, its height and own widest line, taking the
     // sample line's measure made ahead; FALSE when `taking` leaves it to
@@ -114,9 +118,8 @@ private:
     // What a slice of the layout asks of this view, pDC having the
     // information font selected.
     BlockLayout::Measurer MeasurerFor(CDC* pDC);
-    // The information lines the settings ask for, in order, and one of them by
-    // its place among all four (family, copyright, version, trademark).
-    std::vector<CString> InfoLines(int nIndex) const;
+    // Information line nLine of item nIndex, by its place among all four
+    // (family, copyright, version, trademark).
     CString InfoLine(int nIndex, int nLine) const;
     // The width of information line nLine of item nIndex in the information
     // font, selected in pDC: kept per record, measured the first time.
