@@ -123,10 +123,10 @@ CQoltView::KnownLines* CQoltView::Known(int nIndex) {
 }
 
 void CQoltView::UseInfoFont(const CFont& font) {
-    const int pixels = font.GetFace() ? font.GetFace()->PixelHeight() : 0;
-    if (pixels == m_nInfoPixels)
+    const platform::FontKey key = font.GetFace() ? font.GetFace()->Key() : platform::FontKey{};
+    if (key == m_infoKey)
         return;
-    m_nInfoPixels = pixels;
+    m_infoKey = key;
     for (KnownLines& known : m_aKnown)
         std::fill(std::begin(known.infoWidths), std::end(known.infoWidths), -1);
 }

@@ -13,6 +13,7 @@
 #include "framework/CSize.h"
 #include "framework/CString.h"
 #include "framework/LOGFONT.h"
+#include "platform/FontKey.h"
 #include "view/BlockLayout.h"
 
 #include <cstddef>
@@ -153,8 +154,8 @@ private:
     // outside the document's records.
     KnownLines* Known(int nIndex);
     std::vector<KnownLines> m_aKnown;
-    int m_nInfoPixels = 0; // the information font's em the kept widths are for
-    CFont m_fontInfoAhead; // the loaders' information font
+    platform::FontKey m_infoKey; // the information font the kept widths are for
+    CFont m_fontInfoAhead;       // the loaders' information font
 
     BlockLayout m_layout; // of the last layout pass
 
