@@ -5,6 +5,7 @@
 // (MeasureAhead) serves without it, and so does drawing outside the painter.
 #pragma once
 
+#include "FontKey.h"
 #include "LineCell.h"
 
 #include <QColor>
@@ -19,13 +20,8 @@ class QPainter;
 
 namespace platform {
 
-struct FontRequest {
-    std::string faceName; // UTF-8; empty asks for the default face
-    int pixelHeight = 0;  // em height in pixels
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
+// A font as it is asked for: its key, and the file it is for.
+struct FontRequest : FontKey {
     std::string file; // the font file this font is for, when known
 };
 
@@ -80,6 +76,8 @@ public:
 
     int Ascent() const;
     int Height() const;
+    // What the font was asked as (the em before it is bounded).
+    const FontKey& Key() const { return m_request; }
     // The em height in pixels that was asked for.
     int PixelHeight() const { return m_pixelHeight; }
     // The file the font resolved to; empty when it found no face.

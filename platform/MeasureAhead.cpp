@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -36,34 +35,21 @@ enum State : int {
     kDropped,   // forgotten; a worker that has it throws its result away
 };
 
-std::uint8_t StyleBits(const FontRequest& r) {
-    return static_cast<std::uint8_t>((r.bold ? 1 : 0) | (r.italic ? 2 : 0) | (r.underline ? 4 : 0) |
-                                     (r.strikeOut ? 8 : 0));
-}
-
 // One measure. The key fields are fixed when it is made; the state passes it
 // between the threads (a worker writes `size` before it publishes kDone).
 struct Entry {
     std::shared_ptr<const std::string> path;
     std::shared_ptr<const std::string> text;
-    std::string faceName;
-    int pixelHeight = 0;
-    std::uint8_t style = 0;
+    FontKey font;
     std::atomic<int> state{kQueued};
     TextSize size;
 
     bool Matches(const FontRequest& r, std::string_view t) const {
-        return pixelHeight == r.pixelHeight && style == StyleBits(r) && faceName == r.faceName &&
-               *text == t;
+        return font == static_cast<const FontKey&>(r) && *text == t;
     }
     FontRequest Request() const {
         FontRequest r;
-        r.faceName = faceName;
-        r.pixelHeight = pixelHeight;
-        r.bold = (style & 1) != 0;
-        r.italic = (style & 2) != 0;
-        r.underline = (style & 4) != 0;
-        r.strikeOut = (style & 8) != 0;
+        static_cast<FontKey&>(r) = font;
         r.file = *path;
         return r;
     }
@@ -259,17 +245,13 @@ void MeasureAhead::Prepare(const FontRequest& request, std::string_view text) {
         auto fresh = std::make_shared<Entry>();
         fresh->path = (*found)->path;
         fresh->text = (*found)->text;
-        fresh->faceName = (*found)->faceName;
-        fresh->pixelHeight = (*found)->pixelHeight;
-        fresh->style = (*found)->style;
+        fresh->font = (*found)->font;
         *found = fresh;
         entry = std::move(fresh);
     } else {
         entry = std::make_shared<Entry>();
         entry->text = w.SharedText(text);
-        entry->faceName = request.faceName;
-        entry->pixelHeight = request.pixelHeight;
-        entry->style = StyleBits(request);
+        entry->font = static_cast<const FontKey&>(request);
         auto it = w.byFile.find(request.file);
         if (it == w.byFile.end()) {
             auto path = std::make_shared<const std::string>(request.file);
@@ -312,24 +294,24 @@ std::optional<TextSize> MeasureAhead::Take(const FontRequest& request, std::stri
     return std::nullopt;
 }
 
-MeasureAhead::Peeked MeasureAhead::Peek(const FontRequest& request, std::string_view text,
-                                        TextSize* size) {
+MeasureAhead::Ahead MeasureAhead::Peek(const FontRequest& request, std::string_view text,
+                                       TextSize* size) {
     MeasureWorkers* w = MeasureWorkers::s_instance;
     if (w == nullptr || w->byFile.empty())
-        return Peeked::kNone;
+        return Ahead::kNotAhead;
     std::shared_ptr<Entry>* found = w->Find(request, text);
     if (found == nullptr)
-        return Peeked::kNone;
+        return Ahead::kNotAhead;
     // Whoever peeks waits for the rest: it goes to the workers now.
     w->HandOver(true);
     const int state = (*found)->state.load();
     if (state == kDone) {
         *size = (*found)->size;
-        return Peeked::kDone;
+        return Ahead::kMeasured;
     }
     if (state == kQueued)
-        return Peeked::kQueued;
-    return state == kMeasuring ? Peeked::kMeasuring : Peeked::kNone;
+        return Ahead::kQueued;
+    return state == kMeasuring ? Ahead::kMeasuring : Ahead::kNotAhead;
 }
 
 void MeasureAhead::Forget(const std::string& path) {

@@ -32,12 +32,14 @@ public:
     // or is making it (then it waits for it). Nullopt when no worker has
     // started it: the caller measures it itself, and no worker will.
     static std::optional<TextSize> Take(const FontRequest& request, std::string_view text);
-    // Without waiting: the measure of `text` in the font of `request` when a
-    // worker has finished it; kMeasuring while one is making it; kQueued
-    // while none has started it (Take then hands it to the caller); kNone
-    // when no worker will (the caller measures it itself).
-    enum class Peeked { kDone, kMeasuring, kQueued, kNone };
-    static Peeked Peek(const FontRequest& request, std::string_view text, TextSize* size);
+    // Where a measure stands: kQueued while no worker has started it (Take
+    // then hands it to the caller); kMeasuring while one is making it;
+    // kMeasured when one has finished it; kNotAhead when no worker will (the
+    // caller measures it itself).
+    enum class Ahead { kQueued, kMeasuring, kMeasured, kNotAhead };
+    // Without waiting: where the measure of `text` in the font of `request`
+    // stands, with *size when it is kMeasured.
+    static Ahead Peek(const FontRequest& request, std::string_view text, TextSize* size);
     // Drops the measures of a file: it left the font table, and may be changed
     // before it comes back.
     static void Forget(const std::string& path);

@@ -3,6 +3,7 @@
 #include "app/CQoltApp.h"
 #include "dialogs/CProgressDlg.h"
 #include "document/CQoltDoc.h"
+#include "framework/AfxMeasureAhead.h"
 #include "framework/AfxMessages.h"
 #include "framework/CDC.h"
 #include "framework/CMenu.h"
@@ -13,7 +14,7 @@
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -25,6 +26,26 @@ constexpr int kInfoPointTenths = 90;
 constexpr int kInfoLines = 4;
 constexpr UINT kInfoLineBits[kInfoLines] = {PREF_FAMILY_NAME, PREF_COPYRIGHT, PREF_VERSION,
                                             PREF_TRADEMARK};
+
+// The lines a block has under the preferences: its information lines, by
+// their place among all four, then the sample line when it is chosen. Drawing,
+// measuring, predicting and preparing a block all go by it.
+struct BlockLines {
+    std::array<int, kInfoLines> info{};
+    int nInfo = 0;
+    bool bSample = false;
+    const int* begin() const { return info.data(); }
+    const int* end() const { return info.data() + nInfo; }
+};
+BlockLines LinesOf(UINT prefs) {
+    BlockLines lines;
+    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
+        if (prefs & kInfoLineBits[nLine])
+            lines.info[static_cast<std::size_t>(lines.nInfo++)] = nLine;
+    }
+    lines.bSample = (prefs & PREF_EXAMPLE) != 0;
+    return lines;
+}
 // The timer that takes the widths of blocks measured on other threads: a
 // round takes at most a slice, and waits a little when only other threads
 // have work left.
@@ -85,16 +106,6 @@ CString CQoltView::InfoLine(int nIndex, int nLine) const {
     }
 }
 
-std::vector<CString> CQoltView::InfoLines(int nIndex) const {
-    const UINT prefs = App()->m_nPreferences;
-    std::vector<CString> lines;
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (prefs & kInfoLineBits[nLine])
-            lines.push_back(InfoLine(nIndex, nLine));
-    }
-    return lines;
-}
-
 CQoltView::KnownLines* CQoltView::Known(int nIndex) {
     const CQoltDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
@@ -112,10 +123,10 @@ CQoltView::KnownLines* CQoltView::Known(int nIndex) {
 }
 
 void CQoltView::UseInfoFont(const CFont& font) {
-    const int pixels = font.GetFace() ? font.GetFace()->PixelHeight() : 0;
-    if (pixels == m_nInfoPixels)
+    const platform::FontKey key = font.GetFace() ? font.GetFace()->Key() : platform::FontKey{};
+    if (key == m_infoKey)
         return;
-    m_nInfoPixels = pixels;
+    m_infoKey = key;
     for (KnownLines& known : m_aKnown)
         std::fill(std::begin(known.infoWidths), std::end(known.infoWidths), -1);
 }
@@ -132,7 +143,6 @@ LONG CQoltView::InfoWidth(CDC* pDC, int nIndex, int nLine) {
 
 LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
     const CQoltDoc* pDoc = GetDocument();
-    const UINT prefs = App()->m_nPreferences;
     const auto i = static_cast<std::size_t>(nIndex);
     const KnownLines* pKnown = i < m_aKnown.size() && i < pDoc->m_aFonts.size() &&
                                        m_aKnown[i].pRecord == pDoc->m_aFonts[i].get()
@@ -140,9 +150,7 @@ LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
                                    : nullptr;
     LONG width = 0;
     bool bComplete = true;
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (!(prefs & kInfoLineBits[nLine]))
-            continue;
+    for (const int nLine : LinesOf(App()->m_nPreferences)) {
         if (pKnown == nullptr || pKnown->infoWidths[nLine] < 0)
             bComplete = false;
         else
@@ -152,24 +160,31 @@ LONG CQoltView::KnownInfoWidth(int nIndex, bool* pbComplete) const {
     return width;
 }
 
-CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
-    CQoltDoc* pDoc = GetDocument();
-    const LONG top = extent.cy;
-    for (const CString& line : InfoLines(nIndex))
-        DrawInfoLine(pDC, extent, line);
+CSize CQoltView::SampleLine(CDC* pDC, int nIndex, const LOGFONT& lf, const CString& text,
+                            const LONG* pDrawAt) const {
+    CFont fontSample;
+    // The record's path tells the font table which file's glyphs to draw.
+    fontSample.CreatePointFontIndirect(&lf, pDC,
+                                       GetDocument()->m_aFonts[nIndex]->m_strPath.c_str());
+    CFont* pKept = pDC->SelectObject(&fontSample);
+    const CSize size = pDC->GetTextExtent(text);
+    if (pDrawAt != nullptr)
+        pDC->TextOut(7, *pDrawAt, text);
+    pDC->SelectObject(pKept);
+    fontSample.DeleteObject();
+    return size;
+}
 
-    if (App()->m_nPreferences & PREF_EXAMPLE) {
+CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
+    const LONG top = extent.cy;
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
+    for (const int nLine : lines)
+        DrawInfoLine(pDC, extent, InfoLine(nIndex, nLine));
+
+    if (lines.bSample) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
-        CFont fontSample;
-        // The record's path tells the font table which file's glyphs to draw.
-        fontSample.CreatePointFontIndirect(&lf, pDC, pDoc->m_aFonts[nIndex]->m_strPath.c_str());
-        CFont* pKept = pDC->SelectObject(&fontSample);
-        const CString text = SampleText(nIndex);
-        const CSize size = pDC->GetTextExtent(text);
-        pDC->TextOut(7, extent.cy, text);
-        pDC->SelectObject(pKept);
-        fontSample.DeleteObject();
+        const CSize size = SampleLine(pDC, nIndex, lf, SampleText(nIndex), &extent.cy);
         extent.cx = std::max(extent.cx, size.cx);
         extent.cy += size.cy;
     }
@@ -178,41 +193,34 @@ CRect CQoltView::DrawFontBlock(CDC* pDC, CSize& extent, int nIndex) {
     return CRect(0, top, extent.cx, extent.cy);
 }
 
-BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, Taking taking, BlockMeasure* pMeasure) {
-    CQoltDoc* pDoc = GetDocument();
-    const UINT prefs = App()->m_nPreferences;
+BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, BlockLayout::Taking taking,
+                                 BlockLayout::Measure* pMeasure) {
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
     LONG width = 0;
     LONG height = 0;
-    if (prefs & PREF_EXAMPLE) {
+    if (lines.bSample) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
-        const char* pszFile = pDoc->m_aFonts[nIndex]->m_strPath.c_str();
         const CString text = SampleText(nIndex);
         CSize size;
-        int ahead = CFont::TEXT_NOT_AHEAD;
-        if (taking != kTakeAll) {
-            ahead = CFont::PeekTextExtent(&lf, pDC, pszFile, text, &size);
-            if (ahead == CFont::TEXT_PENDING ||
-                (ahead == CFont::TEXT_QUEUED && taking == kTakeFinished))
+        AheadState ahead = AheadState::kNotAhead;
+        if (taking != BlockLayout::Taking::kAll) {
+            ahead =
+                AfxPeekTextAhead(lf, pDC->GetDeviceCaps(LOGPIXELSY),
+                                 GetDocument()->m_aFonts[nIndex]->m_strPath.c_str(), text, &size);
+            if (ahead == AheadState::kMeasuring ||
+                (ahead == AheadState::kQueued && taking == BlockLayout::Taking::kFinished))
                 return FALSE;
         }
-        if (ahead != CFont::TEXT_MEASURED) {
-            // Takes a measure another thread has in hand, waiting for it.
-            CFont fontSample;
-            fontSample.CreatePointFontIndirect(&lf, pDC, pszFile);
-            CFont* pKept = pDC->SelectObject(&fontSample);
-            size = pDC->GetTextExtent(text);
-            pDC->SelectObject(pKept);
-            fontSample.DeleteObject();
-        }
+        // Otherwise takes a measure another thread has in hand, waiting for it.
+        if (ahead != AheadState::kMeasured)
+            size = SampleLine(pDC, nIndex, lf, text, nullptr);
         width = size.cx;
         height = size.cy;
     }
     // Every information line is as high as the information font's line.
     const LONG infoHeight = pDC->GetTextExtent(CString()).cy;
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (!(prefs & kInfoLineBits[nLine]))
-            continue;
+    for (const int nLine : lines) {
         width = std::max(width, InfoWidth(pDC, nIndex, nLine));
         height += infoHeight;
     }
@@ -223,11 +231,9 @@ BOOL CQoltView::MeasureFontBlock(CDC* pDC, int nIndex, Taking taking, BlockMeasu
 }
 
 BOOL CQoltView::PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight) {
-    const UINT prefs = App()->m_nPreferences;
-    const int nInfoLines = ((prefs & PREF_FAMILY_NAME) != 0) + ((prefs & PREF_COPYRIGHT) != 0) +
-                           ((prefs & PREF_VERSION) != 0) + ((prefs & PREF_TRADEMARK) != 0);
-    LONG height = nInfoLines * nInfoHeight + 10;
-    if (prefs & PREF_EXAMPLE) {
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
+    LONG height = lines.nInfo * nInfoHeight + 10;
+    if (lines.bSample) {
         LONG sample = 0;
         if (!SampleHeightAhead(pDC, nIndex, &sample))
             return FALSE;
@@ -245,82 +251,59 @@ BOOL CQoltView::SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
         pKnown->bHasCell =
-            CFont::GetTextCellAhead(
-                &lf, GetDocument()->m_aFonts[static_cast<std::size_t>(nIndex)]->m_strPath.c_str(),
+            AfxGetTextCellAhead(
+                lf, GetDocument()->m_aFonts[static_cast<std::size_t>(nIndex)]->m_strPath.c_str(),
                 &pKnown->cell) != FALSE;
         pKnown->bCellRead = true;
     }
     if (!pKnown->bHasCell)
         return FALSE;
     // The cell gives the height at every size; only the size matters here.
-    LOGFONT lf{};
-    lf.lfHeight = App()->m_nFontSize;
-    *pHeight = CFont::GetLineHeightOfCell(pKnown->cell, &lf, pDC);
+    *pHeight =
+        AfxLineHeightOfCell(pKnown->cell, App()->m_nFontSize, pDC->GetDeviceCaps(LOGPIXELSY));
     return TRUE;
 }
 
-void CQoltView::LearnBlock(int nIndex, const BlockMeasure& measure) {
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_aBlocks.size())
-        return;
-    BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(nIndex)];
-    if (block.width < 0)
-        --m_nWidthsPending;
-    // A line whose measure differs from its stored cell (a file FreeType
-    // reads otherwise than our reader) moves every block below it.
-    if (block.height != measure.height)
-        m_bHeightsChanged = true;
-    block = measure;
-    m_bWidthsChanged = true;
+LONG CQoltView::DrawAndLearn(CDC* pDC, LONG top, int nIndex) {
+    CSize own(0, top);
+    const CRect rc = DrawFontBlock(pDC, own, nIndex);
+    m_layout.Learn(nIndex, {rc.bottom - rc.top, own.cx});
+    return own.cx;
 }
 
 void CQoltView::ApplyMeasures() {
-    CQoltDoc* pDoc = GetDocument();
-    const int nItems = std::min<int>(ShownItems(), static_cast<int>(m_aBlocks.size()));
-    const bool bMoved = m_bHeightsChanged;
-    m_bHeightsChanged = false;
-    m_bWidthsChanged = false;
+    const int nItems = std::min(ShownItems(), m_layout.Count());
+    const BlockLayout::Applied applied = m_layout.Apply(GetDocument()->m_pRects.get(), nItems);
     if (nItems == 0) {
         KeepHorizontalPosition(false);
         return;
     }
-    LONG widest = 0;
-    LONG y = 0;
-    LONG lastTop = 0;
-    for (int i = 0; i < nItems; ++i) {
-        const BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(i)];
-        widest = std::max({widest, block.width, block.atLeast});
-        CRect& rc = pDoc->m_pRects[i];
-        if (bMoved) {
-            rc.top = y;
-            rc.bottom = y + block.height;
-        }
-        rc.left = 0;
-        rc.right = widest;
-        lastTop = rc.top;
-        y = rc.bottom;
-    }
-    const CSize sizeLine = nItems >= 2 ? CSize(m_sizeLine.cx, lastTop / (nItems - 1)) : m_sizeLine;
-    const CSize sizeTotal(widest + 20, y + 20);
-    if (sizeTotal != GetTotalSize() || sizeLine != m_sizeLine) {
-        m_sizeLine = sizeLine;
-        SetScrollSizes(MM_TEXT, sizeTotal, m_sizePage, m_sizeLine);
-    }
-    if (bMoved)
+    if (m_layout.TotalSize() != GetTotalSize() || applied.bLineChanged)
+        SetScrollSizes(MM_TEXT, m_layout.TotalSize(), m_layout.PageSize(), m_layout.LineSize());
+    if (applied.bMoved)
         InvalidateRect(nullptr, TRUE);
     // The last width is in: the range is final, and the position is clamped to it.
-    if (m_nWidthsPending == 0)
+    if (m_layout.Pending() == 0)
         KeepHorizontalPosition(false);
 }
 
 void CQoltView::DropBlockMeasures() {
-    m_aBlocks.clear();
-    m_aPending.clear();
-    m_nPrepared = 0;
-    m_nPendingCursor = 0;
-    m_nWidthsPending = 0;
-    m_bHeightsChanged = false;
-    m_bWidthsChanged = false;
+    m_layout.Drop();
     KillTimer(kTimerWidths);
+}
+
+BlockLayout::Measurer CQoltView::MeasurerFor(CDC* pDC) {
+    BlockLayout::Measurer measurer;
+    measurer.prepare = [this, pDC](int i) {
+        PrepareBlock(pDC, i);
+        bool bComplete = false;
+        return KnownInfoWidth(i, &bComplete);
+    };
+    measurer.measure = [this, pDC](int i, BlockLayout::Taking taking,
+                                   BlockLayout::Measure* pMeasure) {
+        return MeasureFontBlock(pDC, i, taking, pMeasure) != FALSE;
+    };
+    return measurer;
 }
 
 void CQoltView::OnTimer(UINT nIDEvent) {
@@ -329,77 +312,34 @@ void CQoltView::OnTimer(UINT nIDEvent) {
 }
 
 void CQoltView::TakeWidths(int nBudgetMs) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    const auto budget = std::chrono::milliseconds(nBudgetMs);
-    if (m_aBlocks.size() != static_cast<std::size_t>(ShownItems())) {
+    if (!m_layout.IsFor(ShownItems())) {
         DropBlockMeasures(); // the set changed under the layout
         return;
     }
-    bool bMeasuredHere = false;
-    bool bOutOfTime = false;
+    BlockLayout::Slice slice = BlockLayout::Slice::kDone;
     {
         CClientDC dc(this);
         CFont fontInfo;
         fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
         UseInfoFont(fontInfo);
         CFont* pKept = dc.SelectObject(&fontInfo);
-        // The blocks waiting are handed to the other threads first, in
-        // order, as many as the slice allows; then a round over those handed,
-        // from where the last round stopped. Information lines measured on
-        // the way widen the layout at once.
-        while (m_nPrepared < m_aPending.size() && Clock::now() - start < budget) {
-            const int i = m_aPending[m_nPrepared++];
-            PrepareBlock(&dc, i);
-            BlockMeasure& block = m_aBlocks[static_cast<std::size_t>(i)];
-            bool bComplete = false;
-            const LONG atLeast = KnownInfoWidth(i, &bComplete);
-            if (atLeast > block.atLeast) {
-                block.atLeast = atLeast;
-                m_bWidthsChanged = true;
-            }
-        }
-        const bool bAllHanded = m_nPrepared == m_aPending.size();
-        for (std::size_t visited = 0; visited < m_nPrepared; ++visited) {
-            if (Clock::now() - start >= budget) {
-                bOutOfTime = true;
-                break;
-            }
-            if (m_nPendingCursor >= m_nPrepared)
-                m_nPendingCursor = 0;
-            const int i = m_aPending[m_nPendingCursor++];
-            if (m_aBlocks[static_cast<std::size_t>(i)].width >= 0)
-                continue;
-            // Once every block is handed over, this thread takes its share
-            // of those still queued, from the front (the workers start at
-            // the back).
-            BlockMeasure measure;
-            if (MeasureFontBlock(&dc, i, bAllHanded ? kTakeQueued : kTakeFinished, &measure)) {
-                LearnBlock(i, measure);
-                bMeasuredHere = true;
-            }
-        }
+        slice = m_layout.TakeSlice(nBudgetMs, MeasurerFor(&dc));
         dc.SelectObject(pKept);
         fontInfo.DeleteObject();
     }
-    // Those measured leave the list; the ones handed over stay in front.
-    const auto measured = [&](int i) { return m_aBlocks[static_cast<std::size_t>(i)].width >= 0; };
-    const auto handed = m_aPending.begin() + static_cast<std::ptrdiff_t>(m_nPrepared);
-    const std::size_t nHandedMeasured =
-        static_cast<std::size_t>(std::count_if(m_aPending.begin(), handed, measured));
-    std::erase_if(m_aPending, measured);
-    m_nPrepared -= nHandedMeasured;
-    if (m_nPendingCursor >= m_nPrepared)
-        m_nPendingCursor = 0;
-    if (m_bWidthsChanged || m_bHeightsChanged)
+    if (m_layout.HasChanges())
         ApplyMeasures();
-    if (m_aPending.empty())
+    switch (slice) {
+    case BlockLayout::Slice::kDone:
         KillTimer(kTimerWidths);
-    else
-        // More to measure here: again as soon as the queue is empty;
-        // otherwise the other threads are given time.
-        SetTimer(kTimerWidths,
-                 bOutOfTime || bMeasuredHere || m_nPrepared < m_aPending.size() ? 0 : kWidthPollMs);
+        break;
+    case BlockLayout::Slice::kAgain:
+        SetTimer(kTimerWidths, 0);
+        break;
+    case BlockLayout::Slice::kWait:
+        SetTimer(kTimerWidths, kWidthPollMs);
+        break;
+    }
 }
 
 void CQoltView::BuildSampleFont(int nIndex, LOGFONT* pLogFont) const {
@@ -440,20 +380,91 @@ void CQoltView::PrepareBlock(CDC* pDC, int nIndex) {
     const CQoltDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nIndex < 0 || nIndex >= pDoc->GetRecordCount())
         return;
-    const UINT prefs = App()->m_nPreferences;
-    if (prefs & PREF_EXAMPLE) {
+    const BlockLines lines = LinesOf(App()->m_nPreferences);
+    if (lines.bSample) {
         LOGFONT lf{};
         BuildSampleFont(nIndex, &lf);
-        CFont::PrepareTextExtent(&lf, this, pDoc->m_aFonts[nIndex]->m_strPath.c_str(),
-                                 SampleText(nIndex));
+        AfxPrepareTextAhead(lf, pDC->GetDeviceCaps(LOGPIXELSY),
+                            pDoc->m_aFonts[nIndex]->m_strPath.c_str(), SampleText(nIndex));
         LONG height = 0;
         (void)SampleHeightAhead(pDC, nIndex, &height);
     }
     // The information lines need no glyph of the file: their widths are
     // taken now, so the layout knows them with the heights.
-    for (int nLine = 0; nLine < kInfoLines; ++nLine) {
-        if (prefs & kInfoLineBits[nLine])
-            (void)InfoWidth(pDC, nIndex, nLine);
+    for (const int nLine : lines)
+        (void)InfoWidth(pDC, nIndex, nLine);
+}
+
+void CQoltView::DrawHint(CDC* pDC, CSize client) {
+    const CString strHint1 = "Drop TTF files here!";
+    // Files from the folder that installing copies into would be installed
+    // onto themselves.
+    const CString strHint2 = "(Don't drop files from " + FontsFolderDisplayPath() + ")";
+    const CSize size1 = pDC->GetTextExtent(strHint1);
+    const LONG y1 = (client.cy - size1.cy) / 2;
+    pDC->TextOut((client.cx - size1.cx) / 2, y1, strHint1);
+    const CSize size2 = pDC->GetTextExtent(strHint2);
+    pDC->TextOut((client.cx - size2.cx) / 2, y1 + size1.cy + 2, strHint2);
+}
+
+void CQoltView::DrawHighlight(CDC* pDC, const CRect& rcItem, LONG right) {
+    // Merged over the finished block: the inside takes the highlight colour,
+    // black text turns white.
+    const CRect rcHighlight(0, rcItem.top, right, rcItem.bottom);
+    CBrush brushHighlight;
+    brushHighlight.CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+    CBrush* pKeptBrush = pDC->SelectObject(&brushHighlight);
+    pDC->SetROP2(R2_MERGEPENNOT);
+    pDC->Rectangle(rcHighlight.left, rcHighlight.top, rcHighlight.right, rcHighlight.bottom);
+    pDC->DrawFocusRect(&rcHighlight);
+    pDC->SelectObject(pKeptBrush);
+    brushHighlight.DeleteObject();
+}
+
+void CQoltView::DrawBlocks(CDC* pDC, CSize client, int nItems, bool bLayout) {
+    CQoltDoc* pDoc = GetDocument();
+    const CPoint pos = GetScrollPosition();
+    const CRect rcVisible(pos.x, pos.y, pos.x + client.cx, pos.y + client.cy);
+    const auto meetsVertically = [&](LONG top, LONG bottom) {
+        return top < rcVisible.bottom && bottom > rcVisible.top;
+    };
+    // The information font's line height: every information line's.
+    const LONG infoHeight = bLayout ? pDC->GetTextExtent(CString()).cy : 0;
+    const bool bKnown = m_layout.IsFor(nItems);
+    LONG widest = 0;
+    LONG y = 0;
+    for (int i = 0; i < nItems; ++i) {
+        CSize extent(widest, y);
+        if (bLayout) {
+            LONG height = 0;
+            if (!PredictBlockHeight(pDC, i, infoHeight, &height) ||
+                meetsVertically(y, y + height)) {
+                (void)DrawAndLearn(pDC, y, i);
+            } else {
+                bool bComplete = false;
+                const LONG atLeast = KnownInfoWidth(i, &bComplete);
+                // Information lines alone, all kept: nothing to measure.
+                m_layout.Predict(i, height, atLeast,
+                                 bComplete && !LinesOf(App()->m_nPreferences).bSample);
+            }
+            pDoc->m_pRects[i] = m_layout.Place(i, y, widest);
+            extent.cx = pDoc->m_pRects[i].right;
+        } else if (bKnown && !m_layout.IsMeasured(i)) {
+            // Not measured yet: its right edge is not final, so only its
+            // rows decide whether it is on screen. Drawn, it is measured.
+            const CRect& rc = pDoc->m_pRects[i];
+            if (rc.bottom > rc.top && meetsVertically(rc.top, rc.bottom))
+                extent.cx = std::max(widest, DrawAndLearn(pDC, y, i));
+        } else {
+            CRect rcCommon;
+            if (IntersectRect(&rcCommon, pDoc->m_pRects[i], rcVisible))
+                (void)DrawFontBlock(pDC, extent, i);
+        }
+        widest = extent.cx;
+        const CRect& rcItem = pDoc->m_pRects[i];
+        if (pDoc->IsMarked(i))
+            DrawHighlight(pDC, rcItem, std::max(client.cx, widest));
+        y = y - rcItem.top + rcItem.bottom;
     }
 }
 
@@ -462,125 +473,36 @@ void CQoltView::OnDraw(CDC* pDC) {
     // scroll sizes change during this paint does not alter the layout.
     CRect rcClient;
     GetClientRect(&rcClient);
-    const LONG W = rcClient.right - rcClient.left;
-    const LONG H = rcClient.bottom - rcClient.top;
+    const CSize client(rcClient.right - rcClient.left, rcClient.bottom - rcClient.top);
 
     CFont fontInfo;
     fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
     UseInfoFont(fontInfo);
     m_pOldFont = pDC->SelectObject(&fontInfo);
 
-    CQoltDoc* pDoc = GetDocument();
     const int nItems = ShownItems();
     if (nItems == 0) {
-        const CString strHint1 = "Drop TTF files here!";
-        // Files from the folder that installing copies into would be installed
-        // onto themselves.
-        const CString strHint2 = "(Don't drop files from " + FontsFolderDisplayPath() + ")";
-        const CSize size1 = pDC->GetTextExtent(strHint1);
-        const LONG y1 = (H - size1.cy) / 2;
-        pDC->TextOut((W - size1.cx) / 2, y1, strHint1);
-        const CSize size2 = pDC->GetTextExtent(strHint2);
-        pDC->TextOut((W - size2.cx) / 2, y1 + size1.cy + 2, strHint2);
-    } else {
-        const CPoint pos = GetScrollPosition();
-        const CRect rcVisible(pos.x, pos.y, pos.x + W, pos.y + H);
-        const auto meetsVertically = [&](LONG top, LONG bottom) {
-            return top < rcVisible.bottom && bottom > rcVisible.top;
-        };
-        const bool bLayout = !m_bLayoutDone;
-        if (bLayout) {
-            // Every block is placed from the heights its lines' stored cells
-            // give, and is at least as wide as its information lines, whose
-            // widths are kept; only the blocks on screen are measured (and
-            // drawn) now. The other widths come from the measures made ahead,
-            // as they are finished (TakeWidths).
-            DropBlockMeasures();
-            m_aBlocks.assign(static_cast<std::size_t>(nItems), BlockMeasure{});
-            m_nWidthsPending = nItems;
-            m_sizePage = CSize(W * 8 / 10, H * 8 / 10);
-        }
-        // The information font's line height: every information line's.
-        const LONG infoHeight = bLayout ? pDC->GetTextExtent(CString()).cy : 0;
-        const bool bKnown = m_aBlocks.size() == static_cast<std::size_t>(nItems);
-        LONG widest = 0;
-        LONG y = 0;
-        LONG lastTop = 0;
-        for (int i = 0; i < nItems; ++i) {
-            CSize extent(widest, y);
-            BlockMeasure* pBlock = bKnown ? &m_aBlocks[static_cast<std::size_t>(i)] : nullptr;
-            if (bLayout) {
-                LONG height = 0;
-                if (!PredictBlockHeight(pDC, i, infoHeight, &height) ||
-                    meetsVertically(y, y + height)) {
-                    CSize own(0, y);
-                    const CRect rc = DrawFontBlock(pDC, own, i);
-                    LearnBlock(i, {rc.bottom - rc.top, own.cx});
-                    extent.cx = std::max(widest, own.cx);
-                } else {
-                    bool bComplete = false;
-                    pBlock->height = height;
-                    pBlock->atLeast = KnownInfoWidth(i, &bComplete);
-                    if (bComplete && !(App()->m_nPreferences & PREF_EXAMPLE)) {
-                        // Information lines alone, all kept: nothing to measure.
-                        pBlock->width = pBlock->atLeast;
-                        --m_nWidthsPending;
-                    } else {
-                        m_aPending.push_back(i);
-                    }
-                    extent.cx = std::max(widest, pBlock->atLeast);
-                }
-                pDoc->m_pRects[i] = CRect(0, y, extent.cx, y + pBlock->height);
-                lastTop = y;
-            } else if (pBlock != nullptr && pBlock->width < 0) {
-                // Not measured yet: its right edge is not final, so only its
-                // rows decide whether it is on screen. Drawn, it is measured.
-                const CRect& rc = pDoc->m_pRects[i];
-                if (rc.bottom > rc.top && meetsVertically(rc.top, rc.bottom)) {
-                    CSize own(0, y);
-                    const CRect rcDrawn = DrawFontBlock(pDC, own, i);
-                    LearnBlock(i, {rcDrawn.bottom - rcDrawn.top, own.cx});
-                    extent.cx = std::max(widest, own.cx);
-                }
-            } else {
-                CRect rcCommon;
-                if (IntersectRect(&rcCommon, pDoc->m_pRects[i], rcVisible))
-                    (void)DrawFontBlock(pDC, extent, i);
-            }
-            widest = extent.cx;
-            const CRect& rcItem = pDoc->m_pRects[i];
-            if (pDoc->IsMarked(i)) {
-                // Merged over the finished block: the inside takes the highlight
-                // colour, black text turns white.
-                const CRect rcHighlight(0, rcItem.top, std::max(W, widest), rcItem.bottom);
-                CBrush brushHighlight;
-                brushHighlight.CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-                CBrush* pKeptBrush = pDC->SelectObject(&brushHighlight);
-                pDC->SetROP2(R2_MERGEPENNOT);
-                pDC->Rectangle(rcHighlight.left, rcHighlight.top, rcHighlight.right,
-                               rcHighlight.bottom);
-                pDC->DrawFocusRect(&rcHighlight);
-                pDC->SelectObject(pKeptBrush);
-                brushHighlight.DeleteObject();
-            }
-            y = y - rcItem.top + rcItem.bottom;
-        }
-        if (bLayout) {
-            // The sizes the last block of a pass that measured every block
-            // would set; the horizontal range grows to its final value as
-            // the widths come in, and until the last one the position is
-            // kept where it is.
-            m_sizeLine =
-                nItems >= 2 ? CSize(W / 10, lastTop / (nItems - 1)) : CSize(W / 10, H / 10);
-            KeepHorizontalPosition(m_nWidthsPending > 0);
-            SetScrollSizes(MM_TEXT, CSize(widest + 20, y + 20), m_sizePage, m_sizeLine);
-            m_bHeightsChanged = false;
-            m_bWidthsChanged = false;
-            if (!m_aPending.empty())
-                SetTimer(kTimerWidths, 0);
-        } else if (m_bWidthsChanged || m_bHeightsChanged) {
+        DrawHint(pDC, client);
+    } else if (m_bLayoutDone) {
+        DrawBlocks(pDC, client, nItems, false);
+        if (m_layout.HasChanges())
             ApplyMeasures();
-        }
+    } else {
+        // Every block is placed from the heights its lines' stored cells
+        // give, and is at least as wide as its information lines, whose
+        // widths are kept; only the blocks on screen are measured (and drawn)
+        // now. The other widths come from the measures made ahead, as they
+        // are finished (TakeWidths).
+        DropBlockMeasures();
+        m_layout.Begin(nItems, client);
+        DrawBlocks(pDC, client, nItems, true);
+        m_layout.EndPass();
+        // The horizontal range grows to its final value as the widths come
+        // in, and until the last one the position is kept where it is.
+        KeepHorizontalPosition(m_layout.Pending() > 0);
+        SetScrollSizes(MM_TEXT, m_layout.TotalSize(), m_layout.PageSize(), m_layout.LineSize());
+        if (m_layout.Pending() > 0)
+            SetTimer(kTimerWidths, 0);
         m_bLayoutDone = TRUE;
     }
 
@@ -632,30 +554,21 @@ int CQoltView::HitTest(CPoint point) const {
 }
 
 void CQoltView::SettleBlocksOnScreen() {
-    CQoltDoc* pDoc = GetDocument();
-    const int nItems = ShownItems();
-    if (!m_bLayoutDone || m_nWidthsPending == 0 ||
-        m_aBlocks.size() != static_cast<std::size_t>(nItems))
+    if (!m_bLayoutDone || m_layout.Pending() == 0 || !m_layout.IsFor(ShownItems()))
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
     const LONG top = GetScrollPosition().y;
-    const LONG bottom = top + rcClient.Height();
     CClientDC dc(this);
     CFont fontInfo;
     fontInfo.CreatePointFont(kInfoPointTenths, kInfoFace);
     UseInfoFont(fontInfo);
     CFont* pKept = dc.SelectObject(&fontInfo);
-    // The blocks lie in order down the scrolled space.
-    for (int i = 0; i < nItems && pDoc->m_pRects[i].top < bottom; ++i) {
-        BlockMeasure measure;
-        if (pDoc->m_pRects[i].bottom > top && m_aBlocks[static_cast<std::size_t>(i)].width < 0 &&
-            MeasureFontBlock(&dc, i, kTakeAll, &measure))
-            LearnBlock(i, measure);
-    }
+    m_layout.SettleRows(GetDocument()->m_pRects.get(), top, top + rcClient.Height(),
+                        MeasurerFor(&dc));
     dc.SelectObject(pKept);
     fontInfo.DeleteObject();
-    if (m_bWidthsChanged || m_bHeightsChanged)
+    if (m_layout.HasChanges())
         ApplyMeasures();
 }
 

@@ -4,6 +4,7 @@
 // paints draw only the blocks on screen.
 #pragma once
 
+#include "framework/AfxMeasureAhead.h"
 #include "framework/AfxTypes.h"
 #include "framework/CFont.h"
 #include "framework/CRect.h"
@@ -12,6 +13,8 @@
 #include "framework/CSize.h"
 #include "framework/CString.h"
 #include "framework/LOGFONT.h"
+#include "platform/FontKey.h"
+#include "view/BlockLayout.h"
 
 #include <cstddef>
 #include <vector>
@@ -65,7 +68,7 @@ public:
     // The number of blocks whose width the layout still waits for (measures
     // of lines off screen, made on other threads); 0 once every rectangle and
     // the scroll sizes are final.
-    int WidthsPending() const { return m_nWidthsPending; }
+    int WidthsPending() const { return m_layout.Pending(); }
     // Takes the widths measured meanwhile, measuring here those no other
     // thread will, for at most nBudgetMs milliseconds (the timer's work).
     void TakeWidths(int nBudgetMs);
@@ -85,38 +88,39 @@ private:
     // and its text.
     void BuildSampleFont(int nIndex, LOGFONT* pLogFont) const;
     CString SampleText(int nIndex) const;
+    // The extent of item nIndex's sample line in the font of lf, made for
+    // pDC's device; drawn at x = 7 and *pDrawAt when that is given.
+    CSize SampleLine(CDC* pDC, int nIndex, const LOGFONT& lf, const CString& text,
+                     const LONG* pDrawAt) const;
 
-    // What the layout knows of one block: its height (gap included), its own
-    // widest line (-1 until measured) and, until then, the widest of its
-    // information lines known, which it is at least.
-    struct BlockMeasure {
-        LONG height = 0;
-        LONG width = -1;
-        LONG atLeast = 0;
-    };
-    // How much of the layout's work a hit-testing input has done before it.
-    enum Taking {
-        kTakeFinished, // only measures another thread has finished
-        kTakeQueued,   // those, and those no other thread has started
-        kTakeAll,      // everything, waiting for another thread's measure
-    };
     // The block's lines measured, its height and own widest line, taking the
     // sample line's measure made ahead; FALSE when `taking` leaves it to
     // another thread. pDC has the information font selected.
-    BOOL MeasureFontBlock(CDC* pDC, int nIndex, Taking taking, BlockMeasure* pMeasure);
+    BOOL MeasureFontBlock(CDC* pDC, int nIndex, BlockLayout::Taking taking,
+                          BlockLayout::Measure* pMeasure);
     // The block's height from the stored line cells alone; FALSE when one of
     // its lines can only be measured.
     BOOL PredictBlockHeight(CDC* pDC, int nIndex, LONG nInfoHeight, LONG* pHeight);
     // The sample line's height from its file's stored cell; FALSE when only a
     // measure can tell.
     BOOL SampleHeightAhead(const CDC* pDC, int nIndex, LONG* pHeight);
-    // Block i was measured: its width (and height) go into the layout.
-    void LearnBlock(int nIndex, const BlockMeasure& measure);
+    // The hint an empty set shows, centred in the client.
+    void DrawHint(CDC* pDC, CSize client);
+    // The highlight of a marked block, merged over it up to `right`.
+    void DrawHighlight(CDC* pDC, const CRect& rcItem, LONG right);
+    // Draws the blocks on screen; with bLayout, places every block first
+    // (the layout's pass), measuring those on screen by drawing them.
+    void DrawBlocks(CDC* pDC, CSize client, int nItems, bool bLayout);
+    // Draws block nIndex at top as the layout's pass does, and gives its
+    // measure to the layout; returns its own widest line.
+    LONG DrawAndLearn(CDC* pDC, LONG top, int nIndex);
     // Rectangles and scroll sizes from the blocks' heights and the widths known.
     void ApplyMeasures();
-    // The information lines the settings ask for, in order, and one of them by
-    // its place among all four (family, copyright, version, trademark).
-    std::vector<CString> InfoLines(int nIndex) const;
+    // What a slice of the layout asks of this view, pDC having the
+    // information font selected.
+    BlockLayout::Measurer MeasurerFor(CDC* pDC);
+    // Information line nLine of item nIndex, by its place among all four
+    // (family, copyright, version, trademark).
     CString InfoLine(int nIndex, int nLine) const;
     // The width of information line nLine of item nIndex in the information
     // font, selected in pDC: kept per record, measured the first time.
@@ -143,25 +147,17 @@ private:
         const void* pRecord = nullptr; // the record it was worked out for
         bool bCellRead = false;
         bool bHasCell = false; // false: only a measure tells the sample's height
-        CFont::TEXTCELL cell;
+        AfxTextCell cell;
         LONG infoWidths[4] = {-1, -1, -1, -1};
     };
     // The record kept for item nIndex, fresh when its record changed; null
     // outside the document's records.
     KnownLines* Known(int nIndex);
     std::vector<KnownLines> m_aKnown;
-    int m_nInfoPixels = 0; // the information font's em the kept widths are for
-    CFont m_fontInfoAhead; // the loaders' information font
+    platform::FontKey m_infoKey; // the information font the kept widths are for
+    CFont m_fontInfoAhead;       // the loaders' information font
 
-    std::vector<BlockMeasure> m_aBlocks; // of the last layout pass
-    std::vector<int> m_aPending;         // blocks whose width is not known yet
-    std::size_t m_nPrepared = 0;         // m_aPending's first ones, handed to other threads
-    std::size_t m_nPendingCursor = 0;    // where the timer's next round starts
-    int m_nWidthsPending = 0;            // blocks of m_aBlocks with width -1
-    bool m_bHeightsChanged = false;      // a measure corrected a stored height
-    bool m_bWidthsChanged = false;
-    CSize m_sizePage; // the scroll steps of the last layout pass
-    CSize m_sizeLine;
+    BlockLayout m_layout; // of the last layout pass
 
     // A drop is being loaded: a second one that the load's message pumping
     // delivers is refused, so the set is never reset under the running load.
