@@ -41,6 +41,9 @@ public:
 
     // The value of a key, now the most recently used; null when absent.
     template <typename Lookup> Value* Find(const Lookup& key) {
+        // The most recent is asked again most often, and then costs no hash.
+        if (!m_order.empty() && m_order.front().key.Fields() == key.Fields())
+            return &m_order.front().value;
         const auto it = Locate(key, HashFields(key));
         if (it == m_order.end())
             return nullptr;
@@ -59,10 +62,6 @@ public:
         }
         return nullptr;
     }
-
-    // The most recently used value and its key; null when empty.
-    const Key* NewestKey() const { return m_order.empty() ? nullptr : &m_order.front().key; }
-    Value* Newest() { return m_order.empty() ? nullptr : &m_order.front().value; }
 
     // Keeps a value as the most recently used, in place of the key's old one,
     // and lets the least recently used go while over budget. The value just

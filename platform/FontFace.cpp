@@ -1,5 +1,6 @@
 #include "FontFace.h"
 
+#include "BudgetCache.h"
 #include "CharacterClasses.h"
 #include "FontMatch.h"
 #include "FontTable.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,8 @@ namespace {
 // thousands of large glyphs (all of them on screen where they advance by
 // nothing) paints them in parts instead of holding them all.
 constexpr std::size_t kHeldLineBytes = 8u << 20;
+// The faces that complete interface text kept open.
+constexpr std::size_t kLinkedFaces = 8;
 
 int ClampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -63,30 +67,27 @@ bool HasAll(const OpenFace& face, std::u32string_view cluster) {
 // fontconfig's. The few faces found stay open, so a line that needs them does
 // not reopen them at every paint.
 std::shared_ptr<OpenFace> LinkedFaceFor(std::u32string_view cluster, bool colour) {
-    struct Held {
-        FontLocation location;
+    struct Key {
+        std::string path;
+        int index = 0;
         bool colour = false;
-        std::shared_ptr<OpenFace> face;
+        auto Fields() const { return std::tie(path, index, colour); }
     };
-    static auto* held = new std::vector<Held>(); // latest first
-    for (auto it = held->begin(); it != held->end(); ++it) {
-        if (it->face && it->colour == colour && HasAll(*it->face, cluster)) {
-            std::rotate(held->begin(), it, it + 1);
-            return held->front().face;
-        }
-    }
+    // The user-interface thread's alone: interface text is drawn there.
+    static auto* held = new BudgetCache<Key, std::shared_ptr<OpenFace>>(kLinkedFaces);
+    if (const std::shared_ptr<OpenFace>* face =
+            held->FindIf([&](const Key& key, const std::shared_ptr<OpenFace>& f) {
+                return f && key.colour == colour && HasAll(*f, cluster);
+            }))
+        return *face;
     std::optional<FontLocation> location = MatchFontForCharacters(cluster, colour);
     if (!location)
         return nullptr;
-    for (const Held& h : *held) {
-        if (h.location.path == location->path && h.location.index == location->index &&
-            h.colour == colour)
-            return h.face; // found before, though it lacks the cluster
-    }
-    if (held->size() >= 8)
-        held->pop_back();
-    std::shared_ptr<OpenFace> face = OpenFace::Get(location->path, location->index);
-    held->insert(held->begin(), Held{std::move(*location), colour, face});
+    Key key{std::move(location->path), location->index, colour};
+    if (const std::shared_ptr<OpenFace>* face = held->Find(key))
+        return *face; // found before, though it lacks the cluster
+    std::shared_ptr<OpenFace> face = OpenFace::Get(key.path, key.index);
+    held->Put(std::move(key), face);
     return face;
 }
 

@@ -87,7 +87,6 @@ TEST(BudgetCache, FindsAndErasesByMatch) {
     cache.Erase(NameView{"odd", 9});
     EXPECT_EQ(cache.Find(NameView{"odd", 9}), nullptr);
     EXPECT_EQ(*cache.Find(NameView{"odd", 7}), 7);
-
 }
 
 } // namespace
