@@ -1,5 +1,6 @@
 #include "FontFace.h"
 
+#include "BudgetCache.h"
 #include "CharacterClasses.h"
 #include "FontMatch.h"
 #include "FontTable.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,8 @@ namespace {
 // thousands of large glyphs (all of them on screen where they advance by
 // nothing) paints them in parts instead of holding them all.
 constexpr std::size_t kHeldLineBytes = 8u << 20;
+// The faces that complete interface text kept open.
+constexpr std::size_t kLinkedFaces = 8;
 
 int ClampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -50,6 +54,178 @@ DeviceMapping MappingOf(const QPainter& painter) {
     return {t.m11(), QPointF(t.dx(), t.dy())};
 }
 
+// Where a line's glyphs land on the painter's device, and how an image of
+// device pixels is put there: one image pixel to one device pixel, its
+// corner where a whole device pixel begins.
+class GlyphCanvas {
+public:
+    GlyphCanvas(QPainter& painter, const QRect& visible)
+        : m_painter(painter), m_mapping(MappingOf(painter)),
+          m_corner(std::round(m_mapping.offset.x()), std::round(m_mapping.offset.y())) {
+        m_deviceVisible =
+            QRect(QPoint(ClampToInt(ToDevice(visible.left())), ClampToInt(ToDevice(visible.top()))),
+                  QPoint(ClampToInt(ToDevice(visible.right() + 1LL) - 1),
+                         ClampToInt(ToDevice(visible.bottom() + 1LL) - 1)));
+    }
+
+    qreal Scale() const { return m_mapping.scale; }
+    // Logical x or y to device pixels, relative to where logical 0 lands.
+    long long ToDevice(long long v) const { return std::llround(double(v) * m_mapping.scale); }
+    // The visible rectangle in device pixels.
+    const QRect& DeviceVisible() const { return m_deviceVisible; }
+
+    void PaintAt(const QPoint& devicePoint, QImage& image) const {
+        image.setDevicePixelRatio(m_mapping.scale);
+        m_painter.drawImage(QPointF(devicePoint.x() + m_corner.x() - m_mapping.offset.x(),
+                                    devicePoint.y() + m_corner.y() - m_mapping.offset.y()) /
+                                m_mapping.scale,
+                            image);
+    }
+
+private:
+    QPainter& m_painter;
+    DeviceMapping m_mapping;
+    QPointF m_corner;
+    QRect m_deviceVisible;
+};
+
+// A glyph image at its place, in device pixels.
+struct PlacedGlyph {
+    QRect rect;
+    std::shared_ptr<const GlyphImage> image;
+};
+
+// The coverage of glyphs over an area, overlapping ones merged so that they
+// blend once.
+std::vector<std::uint8_t> MergeCoverage(const std::vector<PlacedGlyph>& glyphs, const QRect& area) {
+    std::vector<std::uint8_t> alpha(std::size_t(area.width()) * area.height(), 0);
+    for (const PlacedGlyph& p : glyphs) {
+        const QRect part = p.rect & area;
+        for (int row = part.top(); row <= part.bottom(); ++row) {
+            const std::uint8_t* in = p.image->coverage.data() +
+                                     std::size_t(row - p.rect.top()) * p.image->width +
+                                     (part.left() - p.rect.left());
+            std::uint8_t* out = alpha.data() + std::size_t(row - area.top()) * area.width() +
+                                (part.left() - area.left());
+            for (int col = 0; col < part.width(); ++col)
+                out[col] = static_cast<std::uint8_t>(in[col] + out[col] * (255 - in[col]) / 255);
+        }
+    }
+    return alpha;
+}
+
+// An image of a colour at each coverage of an area.
+QImage ShadeCoverage(const std::vector<std::uint8_t>& alpha, const QSize& size,
+                     const QColor& color) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // The colour at each coverage, worked out once for the whole area.
+    const int red = color.red();
+    const int green = color.green();
+    const int blue = color.blue();
+    const int opacity = color.alpha();
+    QRgb shade[256];
+    for (int a = 0; a < 256; ++a)
+        shade[a] = qPremultiply(qRgba(red, green, blue, a * opacity / 255));
+    for (int row = 0; row < size.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        const std::uint8_t* a = alpha.data() + std::size_t(row) * size.width();
+        for (int col = 0; col < size.width(); ++col)
+            line[col] = shade[a[col]];
+    }
+    return image;
+}
+
+// The glyph images a line holds before it paints them, a bounded number of
+// bytes: past them, what it holds is painted first.
+class HeldGlyphs {
+public:
+    HeldGlyphs(const GlyphCanvas& canvas, const QColor& color) : m_canvas(canvas), m_color(color) {}
+
+    void Add(const QRect& rect, std::shared_ptr<const GlyphImage> image) {
+        const std::size_t bytes =
+            image->coverage.size() + image->color.size() * sizeof(std::uint32_t);
+        if (m_bytes + bytes > kHeldLineBytes)
+            Paint();
+        m_bytes += bytes;
+        if (image->color.empty()) {
+            m_ink |= rect;
+            m_coverage.push_back({rect, std::move(image)});
+        } else {
+            m_colored.push_back({rect, std::move(image)});
+        }
+    }
+
+    // Paints the glyphs held so far and lets their images go: the text's
+    // glyphs first, then those in their own colours.
+    void Paint() {
+        const QRect area = m_ink & m_canvas.DeviceVisible();
+        if (!area.isEmpty()) {
+            QImage image = ShadeCoverage(MergeCoverage(m_coverage, area), area.size(), m_color);
+            m_canvas.PaintAt(area.topLeft(), image);
+        }
+        for (const PlacedGlyph& p : m_colored) {
+            if (!p.rect.intersects(m_canvas.DeviceVisible()))
+                continue;
+            QImage image(reinterpret_cast<const uchar*>(p.image->color.data()), p.image->width,
+                         p.image->rows,
+                         static_cast<qsizetype>(p.image->width * sizeof(std::uint32_t)),
+                         QImage::Format_ARGB32_Premultiplied);
+            m_canvas.PaintAt(p.rect.topLeft(), image);
+        }
+        m_coverage.clear();
+        m_colored.clear();
+        m_ink = QRect();
+        m_bytes = 0;
+    }
+
+private:
+    const GlyphCanvas& m_canvas;
+    QColor m_color;
+    std::vector<PlacedGlyph> m_coverage; // drawn in the text's colour
+    std::vector<PlacedGlyph> m_colored;  // in their own colours
+    std::size_t m_bytes = 0;             // of the images in both
+    QRect m_ink;                         // of m_coverage
+};
+
+// How a line's glyphs are rasterised and where its pen runs.
+struct LinePlacement {
+    long long pen = 0;      // logical x of the first glyph's pen
+    long long baseline = 0; // logical y
+    long long em = 0;       // how far a glyph may reach beyond its advance
+    QRect visible;          // logical
+    int devicePpem = 0;
+    int emboldenPixels = 0;
+    bool slant = false;
+};
+
+// Puts the glyphs of shaped runs that may show into `held`, each rasterised
+// at the device's size at its logical pen position on the device; returns
+// where the pen stopped, at the end of the line or past the right edge.
+long long PlaceRuns(std::vector<GlyphRun>& runs, const LinePlacement& line,
+                    const GlyphCanvas& canvas, HeldGlyphs& held) {
+    long long pen = line.pen;
+    for (GlyphRun& run : runs) {
+        for (const ShapedGlyph& g : run.glyphs) {
+            if (pen - line.em > line.visible.right())
+                break;
+            if (pen + g.xAdvance + line.em >= line.visible.left()) {
+                auto image =
+                    run.face->Image(line.devicePpem, g.glyph, line.emboldenPixels, line.slant);
+                if (image && image->width > 0 && image->rows > 0) {
+                    const QRect rect(
+                        ClampToInt(canvas.ToDevice(pen + g.xOffset) + image->left),
+                        ClampToInt(canvas.ToDevice(line.baseline - g.yOffset) - image->top),
+                        image->width, image->rows);
+                    held.Add(rect, std::move(image));
+                }
+            }
+            pen += g.xAdvance;
+        }
+        run.face.reset(); // a file that leaves the table is not kept open
+    }
+    return pen;
+}
+
 // Whether a face has every character of a cluster that draws something.
 bool HasAll(const OpenFace& face, std::u32string_view cluster) {
     return std::all_of(cluster.begin(), cluster.end(), [&](char32_t cp) {
@@ -63,30 +239,27 @@ bool HasAll(const OpenFace& face, std::u32string_view cluster) {
 // fontconfig's. The few faces found stay open, so a line that needs them does
 // not reopen them at every paint.
 std::shared_ptr<OpenFace> LinkedFaceFor(std::u32string_view cluster, bool colour) {
-    struct Held {
-        FontLocation location;
+    struct Key {
+        std::string path;
+        int index = 0;
         bool colour = false;
-        std::shared_ptr<OpenFace> face;
+        auto Fields() const { return std::tie(path, index, colour); }
     };
-    static auto* held = new std::vector<Held>(); // latest first
-    for (auto it = held->begin(); it != held->end(); ++it) {
-        if (it->face && it->colour == colour && HasAll(*it->face, cluster)) {
-            std::rotate(held->begin(), it, it + 1);
-            return held->front().face;
-        }
-    }
+    // The user-interface thread's alone: interface text is drawn there.
+    static auto* held = new BudgetCache<Key, std::shared_ptr<OpenFace>>(kLinkedFaces);
+    if (const std::shared_ptr<OpenFace>* face =
+            held->FindIf([&](const Key& key, const std::shared_ptr<OpenFace>& f) {
+                return f && key.colour == colour && HasAll(*f, cluster);
+            }))
+        return *face;
     std::optional<FontLocation> location = MatchFontForCharacters(cluster, colour);
     if (!location)
         return nullptr;
-    for (const Held& h : *held) {
-        if (h.location.path == location->path && h.location.index == location->index &&
-            h.colour == colour)
-            return h.face; // found before, though it lacks the cluster
-    }
-    if (held->size() >= 8)
-        held->pop_back();
-    std::shared_ptr<OpenFace> face = OpenFace::Get(location->path, location->index);
-    held->insert(held->begin(), Held{std::move(*location), colour, face});
+    Key key{std::move(location->path), location->index, colour};
+    if (const std::shared_ptr<OpenFace>* face = held->Find(key))
+        return *face; // found before, though it lacks the cluster
+    std::shared_ptr<OpenFace> face = OpenFace::Get(key.path, key.index);
+    held->Put(std::move(key), face);
     return face;
 }
 
@@ -264,135 +437,35 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
     if (!m_face || outside(m_height))
         return;
 
-    // Advances and line metrics stay those of the logical size, so the text
-    // takes exactly the place it was measured to; each glyph is rasterised at
-    // the device's size and put at its logical pen position on the device.
-    const DeviceMapping mapping = MappingOf(painter);
-    const qreal scale = mapping.scale;
-    const int devicePpem = std::clamp(qRound(m_pixelHeight * scale), 1, kLargestPixelHeight);
-    const int emboldenPixels = m_emboldenGlyphs ? std::max(1, qRound(scale)) : 0;
-    // Logical x or y to device pixels, relative to where logical 0 lands.
-    const auto toDevice = [scale](long long v) { return std::llround(double(v) * scale); };
-
-    struct Placed {
-        QRect rect; // in device pixels
-        std::shared_ptr<const GlyphImage> image;
-    };
-    std::vector<Placed> placed;
-    std::vector<Placed> colored; // glyphs in their own colours
-    std::size_t heldBytes = 0;   // of the images in both
-    QRect ink;
-    const long long baseline = static_cast<long long>(y) + m_ascent;
-    long long pen = x;
-
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect deviceVisible(
-        QPoint(ClampToInt(toDevice(visible.left())), ClampToInt(toDevice(visible.top()))),
-        QPoint(ClampToInt(toDevice(visible.right() + 1LL) - 1),
-               ClampToInt(toDevice(visible.bottom() + 1LL) - 1)));
-    const QPointF corner(std::round(mapping.offset.x()), std::round(mapping.offset.y()));
-    // One image pixel to one device pixel: an image's corner goes where a
-    // whole device pixel begins.
-    const auto paintAt = [&](const QPoint& devicePoint, QImage& image) {
-        image.setDevicePixelRatio(scale);
-        painter.drawImage(QPointF(devicePoint.x() + corner.x() - mapping.offset.x(),
-                                  devicePoint.y() + corner.y() - mapping.offset.y()) /
-                              scale,
-                          image);
-    };
-    // Paints the glyphs held so far and lets their images go: the text's
-    // glyphs first, their coverage merged so overlapping glyphs blend once,
-    // then those in their own colours.
-    const auto paintHeld = [&] {
-        const QRect area = ink & deviceVisible;
-        if (!area.isEmpty()) {
-            std::vector<std::uint8_t> alpha(std::size_t(area.width()) * area.height(), 0);
-            for (const Placed& p : placed) {
-                const QRect part = p.rect & area;
-                for (int row = part.top(); row <= part.bottom(); ++row) {
-                    const std::uint8_t* in = p.image->coverage.data() +
-                                             std::size_t(row - p.rect.top()) * p.image->width +
-                                             (part.left() - p.rect.left());
-                    std::uint8_t* out = alpha.data() +
-                                        std::size_t(row - area.top()) * area.width() +
-                                        (part.left() - area.left());
-                    for (int col = 0; col < part.width(); ++col)
-                        out[col] =
-                            static_cast<std::uint8_t>(in[col] + out[col] * (255 - in[col]) / 255);
-                }
-            }
-            QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-            // The colour at each coverage, worked out once for the whole line.
-            const int red = color.red();
-            const int green = color.green();
-            const int blue = color.blue();
-            const int opacity = color.alpha();
-            QRgb shade[256];
-            for (int a = 0; a < 256; ++a)
-                shade[a] = qPremultiply(qRgba(red, green, blue, a * opacity / 255));
-            for (int row = 0; row < area.height(); ++row) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-                const std::uint8_t* a = alpha.data() + std::size_t(row) * area.width();
-                for (int col = 0; col < area.width(); ++col)
-                    line[col] = shade[a[col]];
-            }
-            paintAt(area.topLeft(), image);
-        }
-        for (const Placed& p : colored) {
-            if (!p.rect.intersects(deviceVisible))
-                continue;
-            QImage image(reinterpret_cast<const uchar*>(p.image->color.data()), p.image->width,
-                         p.image->rows,
-                         static_cast<qsizetype>(p.image->width * sizeof(std::uint32_t)),
-                         QImage::Format_ARGB32_Premultiplied);
-            paintAt(p.rect.topLeft(), image);
-        }
-        placed.clear();
-        colored.clear();
-        ink = QRect();
-        heldBytes = 0;
-    };
-
+    // Advances and line metrics stay those of the logical size, so the text
+    // takes exactly the place it was measured to.
+    const GlyphCanvas canvas(painter, visible);
+    const qreal scale = canvas.Scale();
+    const LinePlacement line{x,
+                             static_cast<long long>(y) + m_ascent,
+                             em,
+                             visible,
+                             std::clamp(qRound(m_pixelHeight * scale), 1, kLargestPixelHeight),
+                             m_emboldenGlyphs ? std::max(1, qRound(scale)) : 0,
+                             m_slantGlyphs};
     // A line on the direct path is laid out only until its pen is past the
     // right edge, beyond what the lines below can show.
     const long long stopAt = std::max<long long>(0, visible.right() + em - x);
     // One set of runs per thread serves every line it draws.
     thread_local std::vector<GlyphRun> runs;
     ShapeLine(Shaping(), utf8, stopAt, runs);
-    for (GlyphRun& run : runs) {
-        for (const ShapedGlyph& g : run.glyphs) {
-            if (pen - em > visible.right())
-                break;
-            if (pen + g.xAdvance + em >= visible.left()) {
-                auto image = run.face->Image(devicePpem, g.glyph, emboldenPixels, m_slantGlyphs);
-                if (image && image->width > 0 && image->rows > 0) {
-                    const QRect rect(ClampToInt(toDevice(pen + g.xOffset) + image->left),
-                                     ClampToInt(toDevice(baseline - g.yOffset) - image->top),
-                                     image->width, image->rows);
-                    // A line holds a bounded number of image bytes: past
-                    // them, what it holds is painted first.
-                    const std::size_t bytes =
-                        image->coverage.size() + image->color.size() * sizeof(std::uint32_t);
-                    if (heldBytes + bytes > kHeldLineBytes)
-                        paintHeld();
-                    heldBytes += bytes;
-                    if (image->color.empty()) {
-                        ink |= rect;
-                        placed.push_back({rect, std::move(image)});
-                    } else {
-                        colored.push_back({rect, std::move(image)});
-                    }
-                }
-            }
-            pen += g.xAdvance;
-        }
-        run.face.reset(); // a file that leaves the table is not kept open
-    }
-    paintHeld();
+    HeldGlyphs held(canvas, color);
+    const long long pen = PlaceRuns(runs, line, canvas, held);
+    held.Paint();
+    DrawDecorations(painter, visible, x, line.baseline, ClampToInt(pen - x), color);
+    painter.restore();
+}
 
+void FontFace::DrawDecorations(QPainter& painter, const QRect& visible, int x, long long baseline,
+                               int lineWidth, const QColor& color) const {
     // The decorations run under the whole line as measured.
-    const int lineWidth = ClampToInt(pen - x);
     if (m_underline)
         painter.fillRect(
             QRect(x, ClampToInt(baseline + m_underlineOffset), lineWidth, m_underlineThickness) &
@@ -403,7 +476,6 @@ void FontFace::Draw(QPainter& painter, const QRect& visible, int x, int y, std::
             QRect(x, ClampToInt(baseline - m_strikeOutOffset), lineWidth, m_strikeOutThickness) &
                 visible,
             color);
-    painter.restore();
 }
 
 } // namespace platform

@@ -90,6 +90,9 @@ private:
     void Adopt(std::shared_ptr<OpenFace> face, std::string path) const;
     // Opens what the font draws with, the first time it is needed.
     void Resolve() const;
+    // The underline and strike-out of a line drawn from x to x + lineWidth.
+    void DrawDecorations(QPainter& painter, const QRect& visible, int x, long long baseline,
+                         int lineWidth, const QColor& color) const;
     // How lines of this font are shaped.
     const ShapeRequest& Shaping() const { return *m_shaping; }
 

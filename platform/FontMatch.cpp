@@ -1,10 +1,12 @@
 #include "FontMatch.h"
 
+#include "BudgetCache.h"
+
 #include <fontconfig/fontconfig.h>
 
-#include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -14,6 +16,9 @@ namespace {
 // The proportional gothic that stands in for the program's Japanese
 // interface face when installed.
 constexpr const char* kInterfaceFaceStandIn = "IPAPGothic";
+
+// The answers of fontconfig each match function keeps.
+constexpr std::size_t kMatchesKept = 4096;
 
 // The interface face's name, as the program names it (SetInterfaceFace).
 std::mutex g_interfaceFaceMutex;
@@ -126,18 +131,25 @@ std::optional<FontLocation> MatchFontForCharacter(char32_t cp) {
 }
 
 std::optional<FontLocation> MatchFontForCharacters(std::u32string_view chars, bool colour) {
-    static auto* cache =
-        new std::map<std::pair<std::u32string, bool>, std::optional<FontLocation>>();
-    auto key = std::make_pair(std::u32string(chars), colour);
-    if (auto it = cache->find(key); it != cache->end())
-        return it->second;
+    struct Key {
+        std::u32string chars;
+        bool colour = false;
+        auto Fields() const { return std::tie(chars, colour); }
+    };
+    struct KeyView {
+        std::u32string_view chars;
+        bool colour = false;
+        auto Fields() const { return std::tie(chars, colour); }
+    };
+    // Each line asks a few times at most, but lines of many scripts add up.
+    // The user-interface thread's alone.
+    static auto* cache = new BudgetCache<Key, std::optional<FontLocation>>(kMatchesKept);
+    if (const auto* held = cache->Find(KeyView{chars, colour}))
+        return *held;
     std::optional<FontLocation> location;
     if (InitFontconfig())
         location = MatchCharacters(chars, colour);
-    // Each line asks a few times at most, but lines of many scripts add up.
-    if (cache->size() >= 4096)
-        cache->clear();
-    cache->emplace(std::move(key), location);
+    cache->Put(Key{std::u32string(chars), colour}, location);
     return location;
 }
 
@@ -146,18 +158,23 @@ std::size_t CharacterMatchCount() {
 }
 
 std::optional<FontLocation> MatchInstalledFont(const std::string& family, bool bold, bool italic) {
-    static auto* cache =
-        new std::map<std::tuple<std::string, bool, bool>, std::optional<FontLocation>>();
-    const auto key = std::make_tuple(family, bold, italic);
-    if (auto it = cache->find(key); it != cache->end())
-        return it->second;
+    struct Key {
+        std::string family;
+        bool bold = false;
+        bool italic = false;
+        auto Fields() const { return std::tie(family, bold, italic); }
+    };
+    // Face names come from the files of a set; kept bounded. The
+    // user-interface thread's alone.
+    static auto* cache = new BudgetCache<Key, std::optional<FontLocation>>(kMatchesKept);
+    const Key key{family, bold, italic};
+    if (const auto* held = cache->Find(key))
+        return *held;
     std::optional<FontLocation> location;
     if (InitFontconfig()) {
         location = Match(StandInFamily(family), bold, italic);
     }
-    if (cache->size() >= 4096) // face names come from the files of a set; keep it bounded
-        cache->clear();
-    cache->emplace(key, location);
+    cache->Put(key, location);
     return location;
 }
 

@@ -1,5 +1,6 @@
 #include "MeasureAhead.h"
 
+#include "BudgetCache.h"
 #include "OpenFace.h"
 #include "Processors.h"
 
@@ -10,7 +11,10 @@
 #include <memory>
 #include <mutex>
 #include <sched.h>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +26,14 @@ namespace {
 constexpr std::size_t kMeasuresPerFile = 2;
 // Sample texts kept for sharing among the measures that use them.
 constexpr std::size_t kSharedTexts = 8;
+struct SharedTextKey {
+    std::string text;
+    auto Fields() const { return std::tie(text); }
+};
+struct SharedTextView {
+    std::string_view text;
+    auto Fields() const { return std::tie(text); }
+};
 // Measures handed to the workers at once, so the user-interface thread takes
 // their lock and wakes them once for many.
 constexpr std::size_t kHandOver = 32;
@@ -75,7 +87,7 @@ unsigned DefaultWorkerCount() {
 struct MeasureWorkers {
     // The user-interface thread's.
     std::unordered_map<std::string_view, FileMeasures> byFile;
-    std::vector<std::shared_ptr<const std::string>> texts;
+    BudgetCache<SharedTextKey, std::shared_ptr<const std::string>> texts{kSharedTexts};
     std::vector<std::shared_ptr<Entry>> pending; // not handed to the workers yet
     std::vector<std::thread> threads;
     unsigned wanted = DefaultWorkerCount();
@@ -164,13 +176,10 @@ struct MeasureWorkers {
     }
 
     std::shared_ptr<const std::string> SharedText(std::string_view text) {
-        for (const auto& t : texts)
-            if (*t == text)
-                return t;
-        if (texts.size() >= kSharedTexts)
-            texts.erase(texts.begin());
-        texts.push_back(std::make_shared<const std::string>(text));
-        return texts.back();
+        if (const auto* shared = texts.Find(SharedTextView{text}))
+            return *shared;
+        return texts.Put(SharedTextKey{std::string(text)},
+                         std::make_shared<const std::string>(text));
     }
 
     std::shared_ptr<Entry>* Find(const FontRequest& request, std::string_view text) {

@@ -1,5 +1,6 @@
 #include "OpenFace.h"
 
+#include "BudgetCache.h"
 #include "LineCell.h"
 
 #include FT_OUTLINE_H
@@ -20,8 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <list>
 #include <optional>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace platform {
@@ -265,8 +267,21 @@ void StreamSource::Close() {
     blockLength.fill(0);
 }
 
+struct FaceKey {
+    std::string path;
+    int index = 0;
+    auto Fields() const { return std::tie(path, index); }
+};
+struct FaceKeyView {
+    std::string_view path;
+    int index = 0;
+    auto Fields() const { return std::tie(path, index); }
+};
+
+// The files kept open, failed opens too. The user-interface thread's alone:
+// worker threads open faces of their own (OpenWith).
 struct FaceCache {
-    std::list<std::shared_ptr<OpenFace>> faces; // most recently used first
+    BudgetCache<FaceKey, std::shared_ptr<OpenFace>> faces{kOpenFaces};
 
     static FaceCache& Instance() {
         static auto* cache = new FaceCache;
@@ -276,21 +291,15 @@ struct FaceCache {
 
 std::shared_ptr<OpenFace> OpenFace::Get(const std::string& path, int index) {
     auto& faces = FaceCache::Instance().faces;
-    for (auto it = faces.begin(); it != faces.end(); ++it) {
-        if ((*it)->m_path == path && (*it)->m_index == index) {
-            faces.splice(faces.begin(), faces, it);
-            return faces.front()->m_face != nullptr ? faces.front() : nullptr;
-        }
-    }
+    if (const std::shared_ptr<OpenFace>* held = faces.Find(FaceKeyView{path, index}))
+        return (*held)->m_face != nullptr ? *held : nullptr;
     // A file that fails to open is remembered too, so it is not retried at
     // every paint.
     std::shared_ptr<OpenFace> face(new OpenFace(Library()));
     face->m_path = path;
     face->m_index = index;
     face->Open(path, index);
-    faces.push_front(face);
-    if (faces.size() > kOpenFaces)
-        faces.pop_back();
+    faces.Put(FaceKey{path, index}, face);
     return face->m_face != nullptr ? face : nullptr;
 }
 
@@ -303,9 +312,12 @@ std::shared_ptr<OpenFace> OpenFace::OpenWith(FT_Library library, const std::stri
 }
 
 void OpenFace::Forget(const std::string& path) {
-    FaceCache::Instance().faces.remove_if(
-        [&](const std::shared_ptr<OpenFace>& f) { return f->m_path == path; });
+    FaceCache::Instance().faces.EraseIf(
+        [&](const FaceKey& key, const std::shared_ptr<OpenFace>&) { return key.path == path; });
 }
+
+OpenFace::OpenFace(FT_Library library)
+    : m_library(library), m_glyphs(kGlyphEntries, kImageBudget), m_advances(kAdvanceSizes) {}
 
 OpenFace::~OpenFace() {
     hb_font_destroy(m_shaper);
@@ -497,21 +509,13 @@ bool OpenFace::Load(int ppem, unsigned glyph) {
 }
 
 int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
-    if (m_advances.empty() || m_advances.front().ppem != ppem) {
-        auto it = std::find_if(m_advances.begin(), m_advances.end(),
-                               [&](const SizeAdvances& a) { return a.ppem == ppem; });
-        if (it == m_advances.end()) {
-            if (m_advances.size() >= kAdvanceSizes)
-                m_advances.pop_back();
-            SizeAdvances fresh;
-            fresh.ppem = ppem;
-            fresh.advance.assign(static_cast<std::size_t>(std::max<FT_Long>(m_face->num_glyphs, 1)),
-                                 -1);
-            it = m_advances.insert(m_advances.end(), std::move(fresh));
-        }
-        std::rotate(m_advances.begin(), it, it + 1);
-    }
-    std::vector<std::int32_t>& advances = m_advances.front().advance;
+    std::vector<std::int32_t>* sized = m_advances.Find(SizeKey{ppem});
+    if (sized == nullptr)
+        sized = &m_advances.Put(
+            SizeKey{ppem},
+            std::vector<std::int32_t>(
+                static_cast<std::size_t>(std::max<FT_Long>(m_face->num_glyphs, 1)), -1));
+    std::vector<std::int32_t>& advances = *sized;
     // A glyph index beyond the face's count loads nothing: its advance is 0.
     std::int32_t advance = 0;
     if (glyph < advances.size()) {
@@ -531,30 +535,26 @@ int OpenFace::Advance(int ppem, unsigned glyph, bool embolden) {
 
 std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int emboldenPixels,
                                                   bool slant) {
-    if (m_imageBytes > kImageBudget || m_glyphs.size() >= kGlyphEntries) {
-        m_glyphs.clear();
-        m_imageBytes = 0;
-    }
     emboldenPixels = std::clamp(emboldenPixels, 0, 64);
-    const bool embolden = emboldenPixels > 0;
-    const std::uint64_t key =
-        GlyphKey(ppem, (slant ? 1u : 0u) | unsigned(emboldenPixels) << 1, glyph);
-    Glyph& g = m_glyphs[key];
-    if (g.imageTried)
-        return g.image;
-    g.imageTried = true;
+    const ImageKey key{GlyphKey(ppem, (slant ? 1u : 0u) | unsigned(emboldenPixels) << 1, glyph)};
+    if (const std::shared_ptr<const GlyphImage>* held = m_glyphs.Find(key))
+        return *held;
     const ImageLoad loaded = LoadImage(ppem, glyph);
     if (loaded == ImageLoad::kRefused && glyph != 0) {
-        // Drawn as the file's missing-glyph shape (whose image may empty
-        // the cache: the entry is looked up again).
-        std::shared_ptr<const GlyphImage> shape = Image(ppem, 0, emboldenPixels, slant);
-        Glyph& refused = m_glyphs[key];
-        refused.imageTried = true;
-        refused.image = shape;
-        return shape;
+        // Drawn as the file's missing-glyph shape, whose bytes its own entry
+        // counts.
+        return m_glyphs.Put(key, Image(ppem, 0, emboldenPixels, slant));
     }
-    if (loaded != ImageLoad::kLoaded)
-        return nullptr;
+    std::shared_ptr<const GlyphImage> image =
+        loaded == ImageLoad::kLoaded ? RenderLoaded(ppem, emboldenPixels, slant) : nullptr;
+    const std::size_t bytes = image ? sizeof(GlyphImage) + image->coverage.size() +
+                                          image->color.size() * sizeof(std::uint32_t)
+                                    : 0;
+    return m_glyphs.Put(key, std::move(image), bytes);
+}
+
+std::shared_ptr<const GlyphImage> OpenFace::RenderLoaded(int ppem, int emboldenPixels, bool slant) {
+    const bool embolden = emboldenPixels > 0;
     FT_GlyphSlot slot = m_face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (embolden)
@@ -591,9 +591,7 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
                          std::uint32_t(in[1]) << 8 | in[0];
         }
         ScaleImage(*image);
-        m_imageBytes += image->color.size() * sizeof(std::uint32_t) + sizeof(GlyphImage);
-        g.image = std::move(image);
-        return g.image;
+        return image;
     }
     FT_Bitmap gray;
     FT_Bitmap_Init(&gray);
@@ -620,9 +618,7 @@ std::shared_ptr<const GlyphImage> OpenFace::Image(int ppem, unsigned glyph, int 
     FT_Bitmap_Done(m_library, &gray);
     if (slot->format == FT_GLYPH_FORMAT_BITMAP)
         ScaleImage(*image);
-    m_imageBytes += image->coverage.size() + sizeof(GlyphImage);
-    g.image = std::move(image);
-    return g.image;
+    return image;
 }
 
 OpenFace::ImageLoad OpenFace::LoadImage(int ppem, unsigned glyph) {

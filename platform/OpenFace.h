@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/BudgetCache.h"
 #include "platform/CompositeGuard.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -14,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 struct hb_font_t;
@@ -118,7 +119,7 @@ public:
     hb_font_t* Shaper(int ppem);
 
 private:
-    explicit OpenFace(FT_Library library) : m_library(library) {}
+    explicit OpenFace(FT_Library library);
     bool Open(const std::string& path, int index);
     bool SetSize(int ppem);
     // Loads a glyph's outline, or a bitmap glyph's size and advance only.
@@ -140,15 +141,17 @@ private:
     // A bitmap strike's image scaled to the em asked.
     void ScaleImage(GlyphImage& image) const;
 
-    struct Glyph {
-        std::shared_ptr<const GlyphImage> image;
-        bool imageTried = false;
+    // Makes the image of the glyph the slot holds, loaded for an image.
+    std::shared_ptr<const GlyphImage> RenderLoaded(int ppem, int emboldenPixels, bool slant);
+
+    // A glyph image by size, glyph and synthesis (GlyphKey).
+    struct ImageKey {
+        std::uint64_t key = 0;
+        auto Fields() const { return std::tie(key); }
     };
-    // The advances of one size by glyph index, -1 for one not loaded yet: a
-    // line is measured with an array lookup per character.
-    struct SizeAdvances {
+    struct SizeKey {
         int ppem = 0;
-        std::vector<std::int32_t> advance;
+        auto Fields() const { return std::tie(ppem); }
     };
 
     FT_Library m_library;
@@ -168,9 +171,13 @@ private:
     // instruction runs to learn them.
     bool m_unhintedAdvances = false;
     CompositeGuard m_composites;
-    std::unordered_map<std::uint64_t, Glyph> m_glyphs; // images
-    std::size_t m_imageBytes = 0;
-    std::vector<SizeAdvances> m_advances; // the sizes measured lately, latest first
+    // The caches below belong to the thread that holds the face: the
+    // user-interface thread for the faces of Get, a worker for its own.
+    // Glyph images tried, null for one that could not be made.
+    BudgetCache<ImageKey, std::shared_ptr<const GlyphImage>> m_glyphs;
+    // The advances of the sizes measured lately, by glyph index, -1 for one
+    // not loaded yet: a line is measured with an array lookup per character.
+    BudgetCache<SizeKey, std::vector<std::int32_t>> m_advances;
     // Glyph indices of U+0000..U+00FF, filled as they are asked for.
     mutable std::array<std::uint32_t, 256> m_latinGlyphs;
 

@@ -1,5 +1,6 @@
 #include "TextShaper.h"
 
+#include "BudgetCache.h"
 #include "CharacterClasses.h"
 #include "OpenFace.h"
 #include "Utf8.h"
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace platform {
 namespace {
@@ -342,63 +344,71 @@ bool TryDirect(const ShapeRequest& request, std::string_view utf8, long long sto
 
 // The itemised lines shaped last on this thread: a paint measures each line
 // and then draws it, and the next paint does it again. Faces are held
-// weakly, so a file that leaves the table is not kept open by a line.
-struct ShapedLine {
-    std::weak_ptr<OpenFace> face;
+// weakly, so a file that leaves the table is not kept open by a line; the
+// key's face is compared by address and the line's own weak hold confirms
+// it is still that face.
+struct ShapedKey {
+    const OpenFace* face = nullptr;
     int ppem = 0;
     bool embolden = false;
     bool linked = false;
     std::string text;
+    auto Fields() const { return std::tie(face, ppem, embolden, linked, text); }
+};
+struct ShapedKeyView {
+    const OpenFace* face = nullptr;
+    int ppem = 0;
+    bool embolden = false;
+    bool linked = false;
+    std::string_view text;
+    auto Fields() const { return std::tie(face, ppem, embolden, linked, text); }
+};
+struct ShapedLine {
+    std::weak_ptr<OpenFace> face;
     std::vector<std::weak_ptr<OpenFace>> faces; // of the runs
     std::vector<std::vector<ShapedGlyph>> glyphs;
 };
 constexpr std::size_t kShapedLines = 32;
 
-std::vector<ShapedLine>& ShapedLines() {
-    thread_local std::vector<ShapedLine> lines; // latest first
+// Each thread's own: a worker measuring ahead keeps lines apart from the
+// user-interface thread's.
+BudgetCache<ShapedKey, ShapedLine>& ShapedLines() {
+    thread_local BudgetCache<ShapedKey, ShapedLine> lines(kShapedLines);
     return lines;
 }
 
 bool FindShaped(const ShapeRequest& request, std::string_view utf8, std::vector<GlyphRun>& runs) {
-    std::vector<ShapedLine>& lines = ShapedLines();
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        if (it->ppem != request.ppem || it->embolden != request.embolden ||
-            it->linked != (request.linked != nullptr) || it->text != utf8 ||
-            it->face.lock() != request.face)
-            continue;
-        runs.clear();
-        for (std::size_t i = 0; i < it->faces.size(); ++i) {
-            std::shared_ptr<OpenFace> face = it->faces[i].lock();
-            if (!face) {
-                lines.erase(it);
-                runs.clear();
-                return false;
-            }
-            runs.push_back({std::move(face), it->glyphs[i]});
-        }
-        std::rotate(lines.begin(), it, it + 1);
-        return true;
+    BudgetCache<ShapedKey, ShapedLine>& lines = ShapedLines();
+    const ShapedKeyView key{request.face.get(), request.ppem, request.embolden,
+                            request.linked != nullptr, utf8};
+    const ShapedLine* line = lines.Find(key);
+    if (line == nullptr)
+        return false;
+    runs.clear();
+    bool whole = line->face.lock() == request.face;
+    for (std::size_t i = 0; whole && i < line->faces.size(); ++i) {
+        std::shared_ptr<OpenFace> face = line->faces[i].lock();
+        whole = face != nullptr;
+        if (whole)
+            runs.push_back({std::move(face), line->glyphs[i]});
     }
-    return false;
+    if (!whole) {
+        lines.Erase(key);
+        runs.clear();
+    }
+    return whole;
 }
 
 void RememberShaped(const ShapeRequest& request, std::string_view utf8,
                     const std::vector<GlyphRun>& runs) {
-    std::vector<ShapedLine>& lines = ShapedLines();
-    if (lines.size() >= kShapedLines)
-        lines.pop_back();
-    ShapedLine line{request.face,
-                    request.ppem,
-                    request.embolden,
-                    request.linked != nullptr,
-                    std::string(utf8),
-                    {},
-                    {}};
+    ShapedLine line{request.face, {}, {}};
     for (const GlyphRun& run : runs) {
         line.faces.emplace_back(run.face);
         line.glyphs.push_back(run.glyphs);
     }
-    lines.insert(lines.begin(), std::move(line));
+    ShapedLines().Put(ShapedKey{request.face.get(), request.ppem, request.embolden,
+                                request.linked != nullptr, std::string(utf8)},
+                      std::move(line));
 }
 
 } // namespace
