@@ -46,58 +46,6 @@ struct NameRecord {
 };
 static_assert(sizeof(NameRecord) == 12);
 
-// The start of the font header, up to the em.
-struct HeadTablePrefix {
-    std::uint32_t version;
-    std::uint32_t fontRevision;
-    std::uint32_t checkSumAdjustment;
-    std::uint32_t magicNumber;
-    std::uint16_t flags;
-    std::uint16_t unitsPerEm;
-};
-static_assert(sizeof(HeadTablePrefix) == 20);
-
-// The start of the horizontal header, up to the descender.
-struct HheaTablePrefix {
-    std::uint32_t version;
-    std::int16_t ascender;
-    std::int16_t descender;
-};
-static_assert(sizeof(HheaTablePrefix) == 8);
-
-// The OS/2 table of version 0, which ends with the Windows cell; later
-// versions append fields.
-struct Os2TableV0 {
-    std::uint16_t version;
-    std::int16_t xAvgCharWidth;
-    std::uint16_t usWeightClass;
-    std::uint16_t usWidthClass;
-    std::uint16_t fsType;
-    std::int16_t ySubscriptXSize;
-    std::int16_t ySubscriptYSize;
-    std::int16_t ySubscriptXOffset;
-    std::int16_t ySubscriptYOffset;
-    std::int16_t ySuperscriptXSize;
-    std::int16_t ySuperscriptYSize;
-    std::int16_t ySuperscriptXOffset;
-    std::int16_t ySuperscriptYOffset;
-    std::int16_t yStrikeoutSize;
-    std::int16_t yStrikeoutPosition;
-    std::int16_t sFamilyClass;
-    std::uint8_t panose[10];
-    std::uint16_t ulUnicodeRange[8]; // four 32-bit fields, off a 4-byte boundary here
-    char achVendID[4];
-    std::uint16_t fsSelection;
-    std::uint16_t usFirstCharIndex;
-    std::uint16_t usLastCharIndex;
-    std::int16_t sTypoAscender;
-    std::int16_t sTypoDescender;
-    std::int16_t sTypoLineGap;
-    std::uint16_t usWinAscent;
-    std::uint16_t usWinDescent;
-};
-static_assert(sizeof(Os2TableV0) == 78);
-
 class CTTFInfo : public CObject {
 public:
     explicit CTTFInfo(const char* pszPath);

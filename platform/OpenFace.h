@@ -8,11 +8,13 @@
 #include FT_FREETYPE_H
 
 #include "platform/CompositeGuard.h"
+#include "platform/LineCell.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -167,6 +169,9 @@ private:
     // The hinted advances are the unhinted outlines', rounded: no
     // instruction runs to learn them.
     bool m_unhintedAdvances = false;
+    // The text cell read from the file's own tables as the load reads it;
+    // nullopt where that reader leaves it to FreeType's tables.
+    std::optional<LineCell> m_fileCell;
     CompositeGuard m_composites;
     std::unordered_map<std::uint64_t, Glyph> m_glyphs; // images
     std::size_t m_imageBytes = 0;
