@@ -1,7 +1,6 @@
 #include "fontfile/CTTFInfo.h"
 
 #include "fontfile/SfntNames.h"
-#include "platform/ByteOrder.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <cstring>
@@ -63,30 +62,17 @@ CTTFInfo::CTTFInfo(const char* pszPath) {
 CTTFInfo::~CTTFInfo() = default;
 
 void CTTFInfo::SwapOffsetTable(OffsetTable* p) {
-    p->sfntVersion = ntohl(p->sfntVersion);
-    p->numTables = ntohs(p->numTables);
-    p->searchRange = ntohs(p->searchRange);
-    p->entrySelector = ntohs(p->entrySelector);
-    p->rangeShift = ntohs(p->rangeShift);
+    fontfile::ToHostOrder(p);
 }
 
 void CTTFInfo::SwapTableEntry(TableDirectoryEntry* p) {
-    p->checkSum = ntohl(p->checkSum);
-    p->offset = ntohl(p->offset);
-    p->length = ntohl(p->length);
+    fontfile::ToHostOrder(p);
 }
 
 void CTTFInfo::SwapNameHeader(NameTableHeader* p) {
-    p->format = ntohs(p->format);
-    p->count = ntohs(p->count);
-    p->stringOffset = ntohs(p->stringOffset);
+    fontfile::ToHostOrder(p);
 }
 
 void CTTFInfo::SwapNameRecord(NameRecord* p) {
-    p->platformID = ntohs(p->platformID);
-    p->encodingID = ntohs(p->encodingID);
-    p->languageID = ntohs(p->languageID);
-    p->nameID = ntohs(p->nameID);
-    p->length = ntohs(p->length);
-    p->offset = ntohs(p->offset);
+    fontfile::ToHostOrder(p);
 }

@@ -3,48 +3,13 @@
 // constructor is the reader; the record is immutable afterwards.
 #pragma once
 
+#include "fontfile/SfntTables.h"
 #include "framework/AfxTypes.h"
 #include "framework/CObject.h"
 #include "framework/CString.h"
 #include "platform/LineCell.h"
 
-#include <cstdint>
 #include <optional>
-
-// On-disk structures, read whole and then converted to host order in place.
-struct OffsetTable {
-    std::uint32_t sfntVersion;
-    std::uint16_t numTables;
-    std::uint16_t searchRange;
-    std::uint16_t entrySelector;
-    std::uint16_t rangeShift;
-};
-static_assert(sizeof(OffsetTable) == 12);
-
-struct TableDirectoryEntry {
-    char tag[4];
-    std::uint32_t checkSum;
-    std::uint32_t offset;
-    std::uint32_t length;
-};
-static_assert(sizeof(TableDirectoryEntry) == 16);
-
-struct NameTableHeader {
-    std::uint16_t format;
-    std::uint16_t count;
-    std::uint16_t stringOffset;
-};
-static_assert(sizeof(NameTableHeader) == 6);
-
-struct NameRecord {
-    std::uint16_t platformID;
-    std::uint16_t encodingID;
-    std::uint16_t languageID;
-    std::uint16_t nameID;
-    std::uint16_t length;
-    std::uint16_t offset;
-};
-static_assert(sizeof(NameRecord) == 12);
 
 class CTTFInfo : public CObject {
 public:
