@@ -51,24 +51,34 @@ bool FindCellTables(CellFileBytes& bytes, CellTables* tables) {
         return false;
     const std::uint16_t numTables = U16(offsetTable + 4);
     bytes.ReadAhead(kOffsetTableSize, std::size_t{numTables} * kDirectoryEntrySize);
+    // The entries are read a batch at a time; a short read means the
+    // directory is cut short, and the whole entries before the cut stand.
+    constexpr std::uint32_t kBatch = 32;
+    unsigned char batch[kBatch * kDirectoryEntrySize];
     int missing = 4;
-    for (std::uint32_t i = 0; i < numTables && missing > 0; ++i) {
-        unsigned char entry[kDirectoryEntrySize];
-        if (bytes.Read(kOffsetTableSize + std::uint64_t{i} * sizeof entry, entry, sizeof entry) !=
-            sizeof entry)
-            break; // the directory is cut short: the entries before it stand
-        const auto is = [&](const char* tag) { return std::memcmp(entry, tag, 4) == 0; };
-        TableSpan* slot = is("head")   ? &tables->head
-                          : is("hhea") ? &tables->hhea
-                          : is("OS/2") ? &tables->os2
-                          : is("glyf") ? &tables->glyf
-                                       : nullptr;
-        if (slot == nullptr || slot->listed)
-            continue;
-        slot->offset = U32(entry + 8);
-        slot->length = U32(entry + 12);
-        slot->listed = true;
-        --missing;
+    for (std::uint32_t first = 0; first < numTables && missing > 0; first += kBatch) {
+        const std::uint32_t want = std::min<std::uint32_t>(kBatch, numTables - first);
+        const std::size_t got =
+            bytes.Read(kOffsetTableSize + std::uint64_t{first} * kDirectoryEntrySize, batch,
+                       want * kDirectoryEntrySize) /
+            kDirectoryEntrySize;
+        for (std::size_t i = 0; i < got && missing > 0; ++i) {
+            const unsigned char* entry = batch + i * kDirectoryEntrySize;
+            const auto is = [&](const char* tag) { return std::memcmp(entry, tag, 4) == 0; };
+            TableSpan* slot = is("head")   ? &tables->head
+                              : is("hhea") ? &tables->hhea
+                              : is("OS/2") ? &tables->os2
+                              : is("glyf") ? &tables->glyf
+                                           : nullptr;
+            if (slot == nullptr || slot->listed)
+                continue;
+            slot->offset = U32(entry + 8);
+            slot->length = U32(entry + 12);
+            slot->listed = true;
+            --missing;
+        }
+        if (got < want)
+            break;
     }
     return true;
 }
