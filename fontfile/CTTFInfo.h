@@ -3,100 +3,13 @@
 // constructor is the reader; the record is immutable afterwards.
 #pragma once
 
+#include "fontfile/SfntTables.h"
 #include "framework/AfxTypes.h"
 #include "framework/CObject.h"
 #include "framework/CString.h"
 #include "platform/LineCell.h"
 
-#include <cstdint>
 #include <optional>
-
-// On-disk structures, read whole and then converted to host order in place.
-struct OffsetTable {
-    std::uint32_t sfntVersion;
-    std::uint16_t numTables;
-    std::uint16_t searchRange;
-    std::uint16_t entrySelector;
-    std::uint16_t rangeShift;
-};
-static_assert(sizeof(OffsetTable) == 12);
-
-struct TableDirectoryEntry {
-    char tag[4];
-    std::uint32_t checkSum;
-    std::uint32_t offset;
-    std::uint32_t length;
-};
-static_assert(sizeof(TableDirectoryEntry) == 16);
-
-struct NameTableHeader {
-    std::uint16_t format;
-    std::uint16_t count;
-    std::uint16_t stringOffset;
-};
-static_assert(sizeof(NameTableHeader) == 6);
-
-struct NameRecord {
-    std::uint16_t platformID;
-    std::uint16_t encodingID;
-    std::uint16_t languageID;
-    std::uint16_t nameID;
-    std::uint16_t length;
-    std::uint16_t offset;
-};
-static_assert(sizeof(NameRecord) == 12);
-
-// The start of the font header, up to the em.
-struct HeadTablePrefix {
-    std::uint32_t version;
-    std::uint32_t fontRevision;
-    std::uint32_t checkSumAdjustment;
-    std::uint32_t magicNumber;
-    std::uint16_t flags;
-    std::uint16_t unitsPerEm;
-};
-static_assert(sizeof(HeadTablePrefix) == 20);
-
-// The start of the horizontal header, up to the descender.
-struct HheaTablePrefix {
-    std::uint32_t version;
-    std::int16_t ascender;
-    std::int16_t descender;
-};
-static_assert(sizeof(HheaTablePrefix) == 8);
-
-// The OS/2 table of version 0, which ends with the Windows cell; later
-// versions append fields.
-struct Os2TableV0 {
-    std::uint16_t version;
-    std::int16_t xAvgCharWidth;
-    std::uint16_t usWeightClass;
-    std::uint16_t usWidthClass;
-    std::uint16_t fsType;
-    std::int16_t ySubscriptXSize;
-    std::int16_t ySubscriptYSize;
-    std::int16_t ySubscriptXOffset;
-    std::int16_t ySubscriptYOffset;
-    std::int16_t ySuperscriptXSize;
-    std::int16_t ySuperscriptYSize;
-    std::int16_t ySuperscriptXOffset;
-    std::int16_t ySuperscriptYOffset;
-    std::int16_t yStrikeoutSize;
-    std::int16_t yStrikeoutPosition;
-    std::int16_t sFamilyClass;
-    std::uint8_t panose[10];
-    std::uint16_t ulUnicodeRange[8]; // four 32-bit fields, off a 4-byte boundary here
-    char achVendID[4];
-    std::uint16_t fsSelection;
-    std::uint16_t usFirstCharIndex;
-    std::uint16_t usLastCharIndex;
-    std::int16_t sTypoAscender;
-    std::int16_t sTypoDescender;
-    std::int16_t sTypoLineGap;
-    std::uint16_t usWinAscent;
-    std::uint16_t usWinDescent;
-};
-static_assert(sizeof(Os2TableV0) == 78);
 
 class CTTFInfo : public CObject {
 public:

@@ -208,7 +208,7 @@ CString FileTitle(const CString& path) {
 bool ReadOffsetTable(FileBytes& bytes, std::uint64_t pos, OffsetTable* out) {
     if (!bytes.Get(pos, sizeof *out, FileBytes::kHead, kHeadChunk).ReadStruct(0, out))
         return false;
-    CTTFInfo::SwapOffsetTable(out);
+    ToHostOrder(out);
     return true;
 }
 
@@ -224,7 +224,7 @@ bool ReadFaceNames(FileBytes& bytes, std::uint64_t facePos, const OffsetTable& o
         if (budget.structures == 0 || !dir.ReadStruct(i * sizeof entry, &entry))
             return false; // the directory is cut short before a 'name' entry
         --budget.structures;
-        CTTFInfo::SwapTableEntry(&entry);
+        ToHostOrder(&entry);
         if (std::memcmp(entry.tag, kNameTag, sizeof kNameTag) == 0) {
             nameEntry = entry;
             break;
@@ -239,7 +239,7 @@ bool ReadFaceNames(FileBytes& bytes, std::uint64_t facePos, const OffsetTable& o
     NameTableHeader header;
     if (!bytes.Get(tableOffset, sizeof header, FileBytes::kName, readAhead).ReadStruct(0, &header))
         return false;
-    CTTFInfo::SwapNameHeader(&header);
+    ToHostOrder(&header);
 
     // Records follow the header; at most 65,535 * 12 bytes. A record cut short
     // by the end of the file ends the list; those before it stand.
@@ -254,7 +254,7 @@ bool ReadFaceNames(FileBytes& bytes, std::uint64_t facePos, const OffsetTable& o
     std::vector<NameRecord> records(recordCount);
     for (std::size_t j = 0; j < recordCount; ++j) {
         recordBytes.ReadStruct(j * sizeof(NameRecord), &records[j]);
-        CTTFInfo::SwapNameRecord(&records[j]);
+        ToHostOrder(&records[j]);
     }
 
     // A record that a later one replaces needs neither reading nor decoding.

@@ -4,7 +4,8 @@
 // the name records and the string rules.
 #pragma once
 
-#include "fontfile/CTTFInfo.h"
+#include "fontfile/SfntTables.h"
+#include "framework/AfxTypes.h"
 #include "framework/CString.h"
 #include "platform/ReadOnlyFile.h"
 

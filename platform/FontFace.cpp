@@ -5,7 +5,6 @@
 #include "FontMatch.h"
 #include "FontTable.h"
 #include "LineCell.h"
-#include "MeasureAhead.h"
 #include "OpenFace.h"
 #include "TextShaper.h"
 
@@ -16,6 +15,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -26,6 +26,13 @@
 
 namespace platform {
 namespace {
+
+// Set on the user-interface thread before any worker starts; read by Measure
+// on any thread.
+std::atomic<FontFace::AheadMeasure>& AheadMeasureSource() {
+    static std::atomic<FontFace::AheadMeasure> take{nullptr};
+    return take;
+}
 
 // The glyph image bytes a line holds before it paints them: a line of
 // thousands of large glyphs (all of them on screen where they advance by
@@ -305,6 +312,10 @@ int FontFace::LineHeightOfCell(const LineCell& cell, int pixelHeight) {
     return pixels.ascent + pixels.descent;
 }
 
+void FontFace::SetAheadMeasure(AheadMeasure take) {
+    AheadMeasureSource().store(take, std::memory_order_relaxed);
+}
+
 std::shared_ptr<const FontFace> FontFace::Create(const FontRequest& request) {
     std::shared_ptr<FontFace> font(new FontFace(request));
     if (!IsOwnFileOfTable(request)) {
@@ -399,8 +410,10 @@ TextSize FontFace::Measure(std::string_view utf8) const {
     if (m_hasLast && m_lastText == utf8)
         return m_lastSize;
     std::optional<TextSize> size;
-    if (!m_resolved)
-        size = MeasureAhead::Take(m_request, utf8);
+    if (!m_resolved) {
+        if (const AheadMeasure take = AheadMeasureSource().load(std::memory_order_relaxed))
+            size = take(m_request, utf8);
+    }
     if (!size) {
         Resolve();
         size = TextSize{};

@@ -56,6 +56,12 @@ public:
     static std::optional<LineCell> LineCellAhead(const FontRequest& request);
     // The line height of a font made at pixelHeight whose face has this cell.
     static int LineHeightOfCell(const LineCell& cell, int pixelHeight);
+    // Where Measure takes a measure made ahead from while the font has opened
+    // no face; MeasureAhead sets it before its workers start. Until then
+    // every measure is made here.
+    using AheadMeasure = std::optional<TextSize> (*)(const FontRequest& request,
+                                                     std::string_view utf8);
+    static void SetAheadMeasure(AheadMeasure take);
 
     ~FontFace();
     FontFace(const FontFace&) = delete;

@@ -1,12 +1,13 @@
 #include "FontTable.h"
 
-#include "MeasureAhead.h"
 #include "OpenFace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -31,6 +32,7 @@ struct Table {
     // FamilyKey -> the files of those families in the order they came.
     std::unordered_map<std::string, std::map<std::uint64_t, std::string>> byFamily;
     std::uint64_t nextOrder = 0;
+    std::vector<TableFileRemoved> removedListeners;
 };
 
 Table& TheTable() {
@@ -102,6 +104,13 @@ std::string FindTableFont(std::string_view faceName, std::string_view fileHint) 
     return {};
 }
 
+void OnTableFileRemoved(TableFileRemoved listener) {
+    auto& listeners = TheTable().removedListeners;
+    if (listener != nullptr &&
+        std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
 void KeepTableLineCell(std::string_view path, const LineCell& cell) {
     auto& table = TheTable();
     auto it = table.byPath.find(path);
@@ -155,7 +164,8 @@ int RemoveFontResourceA(const char* path) {
         }
     }
     platform::OpenFace::Forget(it->first);
-    platform::MeasureAhead::Forget(it->first);
+    for (const platform::TableFileRemoved listener : table.removedListeners)
+        listener(it->first);
     table.byPath.erase(it);
     return 1;
 }

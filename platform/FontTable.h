@@ -28,6 +28,13 @@ inline constexpr int kLargestPixelHeight = 2048;
 // that family; empty when the table has none.
 std::string FindTableFont(std::string_view faceName, std::string_view fileHint);
 
+// Called with the path of each file that leaves the table (its last
+// reference dropped), so that what a layer above keeps about the file goes
+// too: it may be changed before it comes back. A listener registered twice
+// is called once.
+using TableFileRemoved = void (*)(const std::string& path);
+void OnTableFileRemoved(TableFileRemoved listener);
+
 // Keeps the text cell our own reader found in a file of the table, so that
 // the line height of its own fonts is known without opening it. Nothing is
 // kept for a path that is not in the table.

@@ -1,6 +1,7 @@
 #include "MeasureAhead.h"
 
 #include "BudgetCache.h"
+#include "FontTable.h"
 #include "OpenFace.h"
 #include "Processors.h"
 
@@ -105,6 +106,14 @@ struct MeasureWorkers {
 
     static MeasureWorkers& Instance() {
         static MeasureWorkers workers;
+        // The layers below hear of the measures through these: a font takes
+        // a measure made ahead, and a file leaving the font table drops its.
+        static const bool registered = [] {
+            FontFace::SetAheadMeasure(&MeasureAhead::Take);
+            OnTableFileRemoved(&MeasureAhead::Forget);
+            return true;
+        }();
+        (void)registered;
         s_instance = &workers;
         return workers;
     }

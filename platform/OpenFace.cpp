@@ -267,6 +267,24 @@ void StreamSource::Close() {
     blockLength.fill(0);
 }
 
+// The file's bytes through the face's stream and its blocks, for the reader
+// of the text cell.
+class StreamBytes final : public CellFileBytes {
+public:
+    explicit StreamBytes(FT_Stream stream) : m_stream(stream) {}
+
+    std::uint64_t Size() const override { return m_stream->size; }
+    std::size_t Read(std::uint64_t offset, void* out, std::size_t count) override {
+        if (count == 0 || offset >= m_stream->size)
+            return 0;
+        return ReadStream(m_stream, static_cast<unsigned long>(offset),
+                          static_cast<unsigned char*>(out), static_cast<unsigned long>(count));
+    }
+
+private:
+    FT_Stream m_stream;
+};
+
 struct FaceKey {
     std::string path;
     int index = 0;
@@ -369,6 +387,10 @@ bool OpenFace::Open(const std::string& path, int index) {
     m_symbolMap = m_face->charmap != nullptr && m_face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
     m_latinGlyphs.fill(kUnknownGlyph);
     m_unhintedAdvances = AdvancesAreUnhinted(m_library, m_face, *m_source.file);
+    if (index == 0 && FT_IS_SFNT(m_face)) {
+        StreamBytes bytes(&m_stream);
+        m_fileCell = ReadLineCell(bytes);
+    }
     return true;
 }
 
@@ -426,9 +448,10 @@ LineMetrics OpenFace::Metrics(int ppem) {
                                                     : 0;
     // The cell that Windows' text metrics give a TrueType font, which line
     // heights and baselines follow (LineCell: usWinAscent and usWinDescent,
-    // else 'hhea'); a bitmap-only sfnt file (colour emoji) has these tables too.
-    std::optional<LineCell> cell;
-    if (FT_IS_SFNT(m_face) && unitsPerEm > 0) {
+    // else 'hhea'): read from the file as the load reads it, else from
+    // FreeType's tables (a bitmap-only sfnt file, colour emoji, has them too).
+    std::optional<LineCell> cell = m_fileCell;
+    if (!cell && FT_IS_SFNT(m_face) && unitsPerEm > 0) {
         unsigned short win[2] = {};
         short hheaLine[2] = {};
         CellSources sources;

@@ -9,11 +9,13 @@
 
 #include "platform/BudgetCache.h"
 #include "platform/CompositeGuard.h"
+#include "platform/LineCell.h"
 #include "platform/ReadOnlyFile.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -170,6 +172,9 @@ private:
     // The hinted advances are the unhinted outlines', rounded: no
     // instruction runs to learn them.
     bool m_unhintedAdvances = false;
+    // The text cell read from the file's own tables as the load reads it;
+    // nullopt where that reader leaves it to FreeType's tables.
+    std::optional<LineCell> m_fileCell;
     CompositeGuard m_composites;
     // The caches below belong to the thread that holds the face: the
     // user-interface thread for the faces of Get, a worker for its own.

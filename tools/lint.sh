@@ -45,6 +45,13 @@ forbid "the framework or the resources including one of the program's own folder
 forbid "the platform including a folder above it" \
     "\"(\\.\\./)*($parts|framework|resources)/" platform
 
+# No include cycle in the platform or the font-file reader (a header and its
+# source counted as one): each piece stands above the ones it includes.
+if ! python3 tools/include_cycles.py platform fontfile >&2; then
+    echo "lint: the include cycles above (tools/include_cycles.py lists them)" >&2
+    failed=1
+fi
+
 # --- clang-tidy -----------------------------------------------------------
 # The program's sources (not the tests, benchmarks or fuzz targets), with the
 # headers of the folders they include. A file's clean result is kept under
