@@ -21,8 +21,8 @@ public:
     CStringArray m_aNames;
     BOOL m_bValid = FALSE;
     // The text cell the sample line's height follows, read with the names so
-    // that a layout needs no glyph; nullopt when the file does not give it
-    // (no outlines, no 'head', neither OS/2 nor 'hhea').
+    // that a layout needs no glyph (platform's ReadLineCell, which an opened
+    // face uses too); nullopt when that reader leaves it to a measure.
     std::optional<platform::LineCell> m_lineCell;
 
     static void SwapOffsetTable(OffsetTable* p);

@@ -113,48 +113,25 @@ TEST(CTTFInfoTest, ReadsTheNamesOfAFixtureFont) {
               (CStringArray{"(c) Someone", "Family", "", "", "", "Version 1.0", "", ""}));
 }
 
-// The font with its tables changed by `edit`.
-template <class Edit> Bytes EditTables(const Bytes& font, Edit edit) {
-    std::vector<sfnt::Table> tables = sfnt::ReadTables(font).value();
-    edit(tables);
-    return sfnt::BuildSfnt(tables);
-}
-
-sfnt::Table& TableOf(std::vector<sfnt::Table>& tables, const std::string& tag) {
-    return *std::find_if(tables.begin(), tables.end(),
-                         [&](const sfnt::Table& t) { return t.tag == tag; });
-}
+using sfnt::EditTables;
+using sfnt::TableOf;
 
 TEST(CTTFInfoTest, KeepsTheTextCellAFaceWouldHave) {
-    glyphfont::GlyphFontDesc win; // 'hhea' 800 / -200
-    win.winAscent = 1150;
-    win.winDescent = 250;
-    glyphfont::GlyphFontDesc noOs2;
-    noOs2.ascender = 900;
-    noOs2.descender = -300;
-    noOs2.os2 = false;
-    const Bytes plain = glyphfont::MakeGlyphFont(win);
+    const Bytes plain = glyphfont::WinCellFont();
     struct Case {
         const char* label;
         Bytes font;
         std::optional<platform::LineCell> cell;
     } cases[] = {
         {"OS/2 win cell", plain, platform::LineCell{1000, 1150, 250}},
-        {"no OS/2: 'hhea'", glyphfont::MakeGlyphFont(noOs2), platform::LineCell{1000, 900, 300}},
+        {"no OS/2: 'hhea'", glyphfont::HheaCellFont(), platform::LineCell{1000, 900, 300}},
         {"no outlines",
          EditTables(plain,
                     [](auto& t) {
                         std::erase_if(t, [](const sfnt::Table& e) { return e.tag == "glyf"; });
                     }),
          std::nullopt},
-        {"an em of 8 units",
-         EditTables(plain,
-                    [](auto& t) {
-                        Bytes& head = TableOf(t, "head").bytes;
-                        head[18] = 0;
-                        head[19] = 8;
-                    }),
-         std::nullopt},
+        {"an em of 8 units", sfnt::PatchTable(plain, "head", 18, {0, 8}), std::nullopt},
         // Version 1 wants 86 bytes; the file ends after 80.
         {"OS/2 cut short",
          EditTables(plain,

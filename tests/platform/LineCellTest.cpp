@@ -73,16 +73,8 @@ std::optional<platform::LineCell> FreeTypeCell(const Bytes& font) {
     return cell;
 }
 
-sfnt::Table& TableOf(std::vector<sfnt::Table>& tables, const std::string& tag) {
-    return *std::find_if(tables.begin(), tables.end(),
-                         [&](const sfnt::Table& t) { return t.tag == tag; });
-}
-
-template <class Edit> Bytes EditTables(const Bytes& font, Edit edit) {
-    std::vector<sfnt::Table> tables = sfnt::ReadTables(font).value();
-    edit(tables);
-    return sfnt::BuildSfnt(tables);
-}
+using sfnt::EditTables;
+using sfnt::TableOf;
 
 // OS/2 of version 1 (86 bytes wanted) whose listed length is only 78.
 void ShortOs2Version1(std::vector<sfnt::Table>& t, bool last) {
@@ -98,41 +90,21 @@ void ShortOs2Version1(std::vector<sfnt::Table>& t, bool last) {
 }
 
 TEST(LineCellTest, TheCellReadIsTheOneFreeTypeGives) {
-    glyphfont::GlyphFontDesc win; // 'hhea' 800 / -200
-    win.winAscent = 1150;
-    win.winDescent = 250;
-    glyphfont::GlyphFontDesc noOs2;
-    noOs2.ascender = 900;
-    noOs2.descender = -300;
-    noOs2.os2 = false;
-    const Bytes plain = glyphfont::MakeGlyphFont(win);
+    const Bytes plain = glyphfont::WinCellFont();
     struct Case {
         const char* label;
         Bytes font;
         bool given; // whether the reader gives a cell at all
     } cases[] = {
         {"OS/2 win cell", plain, true},
-        {"no OS/2: 'hhea'", glyphfont::MakeGlyphFont(noOs2), true},
+        {"no OS/2: 'hhea'", glyphfont::HheaCellFont(), true},
         // FreeType reads OS/2 on past its listed length while the file lasts.
         {"OS/2 listed short, the file goes on",
          EditTables(plain, [](auto& t) { ShortOs2Version1(t, false); }), true},
         {"OS/2 listed short at the end of the file",
          EditTables(plain, [](auto& t) { ShortOs2Version1(t, true); }), false},
-        {"OS/2 version 0xFFFF",
-         EditTables(plain,
-                    [](auto& t) {
-                        Bytes& os2 = TableOf(t, "OS/2").bytes;
-                        os2[0] = 0xFF;
-                        os2[1] = 0xFF;
-                    }),
-         false},
-        {"an em of 20000 units",
-         EditTables(plain,
-                    [](auto& t) {
-                        Bytes& head = TableOf(t, "head").bytes;
-                        head[18] = 20000 >> 8;
-                        head[19] = 20000 & 0xFF;
-                    }),
+        {"OS/2 version 0xFFFF", sfnt::PatchTable(plain, "OS/2", 0, {0xFF, 0xFF}), false},
+        {"an em of 20000 units", sfnt::PatchTable(plain, "head", 18, {20000 >> 8, 20000 & 0xFF}),
          false},
         {"no 'hhea'",
          EditTables(plain,

@@ -314,4 +314,19 @@ sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc) {
     return font;
 }
 
+sfnt::Bytes WinCellFont() {
+    GlyphFontDesc desc;
+    desc.winAscent = 1150;
+    desc.winDescent = 250;
+    return MakeGlyphFont(desc);
+}
+
+sfnt::Bytes HheaCellFont() {
+    GlyphFontDesc desc;
+    desc.ascender = 900;
+    desc.descender = -300;
+    desc.os2 = false;
+    return MakeGlyphFont(desc);
+}
+
 } // namespace glyphfont

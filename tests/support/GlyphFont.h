@@ -42,6 +42,11 @@ std::map<char32_t, std::uint16_t> PrintableAscii(std::uint16_t advance);
 
 sfnt::Bytes MakeGlyphFont(const GlyphFontDesc& desc);
 
+// Faces whose text cell is known: the OS/2 win cell 1150 / 250 ('hhea'
+// 800 / -200), and, with no OS/2 table, 'hhea' 900 / -300; both of 1000 units.
+sfnt::Bytes WinCellFont();
+sfnt::Bytes HheaCellFont();
+
 // A naming table of the usual records (IDs 0 to 6) for a family and style.
 sfnt::Bytes NameTableFor(const std::string& family, const std::string& subfamily = "Regular");
 

@@ -197,6 +197,23 @@ std::optional<std::vector<Table>> ReadTables(const Bytes& font) {
     return tables;
 }
 
+Table& TableOf(std::vector<Table>& tables, std::string_view tag) {
+    const auto it =
+        std::find_if(tables.begin(), tables.end(), [&](const Table& t) { return t.tag == tag; });
+    if (it == tables.end())
+        throw std::invalid_argument("no such table");
+    return *it;
+}
+
+Bytes PatchTable(const Bytes& font, std::string_view tag, std::size_t at, const Bytes& bytes) {
+    return EditTables(font, [&](std::vector<Table>& tables) {
+        Bytes& table = TableOf(tables, tag).bytes;
+        if (at > table.size() || bytes.size() > table.size() - at)
+            throw std::invalid_argument("patch beyond the table");
+        std::copy(bytes.begin(), bytes.end(), table.begin() + static_cast<std::ptrdiff_t>(at));
+    });
+}
+
 Bytes ReplaceNameTable(const Bytes& font, const Bytes& nameTable) {
     auto tables = ReadTables(font);
     if (!tables)

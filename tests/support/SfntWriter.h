@@ -82,6 +82,19 @@ Bytes BuildCollection(const std::vector<Bytes>& faces,
 std::optional<std::vector<Table>> ReadTables(const Bytes& font);
 std::uint32_t ReadVersion(const Bytes& font);
 
+// The first table of `tag` in `tables` (it must be there).
+Table& TableOf(std::vector<Table>& tables, std::string_view tag);
+
+// The font with its tables changed by `edit`, laid out again in list order.
+template <class Edit> Bytes EditTables(const Bytes& font, Edit edit) {
+    std::vector<Table> tables = ReadTables(font).value();
+    edit(tables);
+    return BuildSfnt(tables);
+}
+
+// The font with the bytes of its table `tag` from `at` on replaced by `bytes`.
+Bytes PatchTable(const Bytes& font, std::string_view tag, std::size_t at, const Bytes& bytes);
+
 // The same font with its 'name' table replaced (or added).
 Bytes ReplaceNameTable(const Bytes& font, const Bytes& nameTable);
 
