@@ -38,7 +38,7 @@ bool HasAny(OpenFace& face, const std::vector<char32_t>& text, std::size_t start
 // glyphs. Real fonts of a few hundred lookups shape lines of thousands of
 // characters within it; a file of 5,000 lookups cannot hold a thread for
 // seconds.
-constexpr long long kShapingWork = 2'000'000;
+constexpr long long kShapingWork = 1'000'000;
 
 // What shaping `characters` characters with the face's lookups costs.
 long long ShapingWork(hb_font_t* font, std::size_t characters) {
