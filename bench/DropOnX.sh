@@ -19,9 +19,9 @@ before=$(visible_windows)
 out=$ROOT/drag.out
 "$DRAG_SOURCE" drag 700 150 "${files[@]}" >"$out" 2>&1 &
 SOURCE=$!
-for _ in $(seq 300); do grep -q '^ready' "$out" && break; sleep 0.1; done
+wait_word ready "$out" || fail "the drag source does not show its window: $(cat "$out")"
 xdotool mousemove --sync 760 180 mousedown 1
-for _ in $(seq 300); do grep -q '^dragging' "$out" && break; sleep 0.1; done
+wait_word dragging "$out" || fail "the drag source took no press: $(cat "$out")"
 read -r x y w h < <(geometry_of "$W")
 cx=$((x + w / 2)) cy=$((y + h / 2 + 20))
 # The drag enters: one move in, then small moves until the window answers.

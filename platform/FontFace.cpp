@@ -233,13 +233,6 @@ long long PlaceRuns(std::vector<GlyphRun>& runs, const LinePlacement& line,
     return pen;
 }
 
-// Whether a face has every character of a cluster that draws something.
-bool HasAll(const OpenFace& face, std::u32string_view cluster) {
-    return std::all_of(cluster.begin(), cluster.end(), [&](char32_t cp) {
-        return cp < 0x20 || IsDefaultIgnorable(cp) || face.GlyphIndex(cp) != 0;
-    });
-}
-
 // The face that completes interface text with a cluster its own face lacks
 // (or an emoji, in colour): one found earlier when it has this cluster too (a
 // word stays in one face, and fontconfig is asked once per script), else
@@ -256,7 +249,7 @@ std::shared_ptr<OpenFace> LinkedFaceFor(std::u32string_view cluster, bool colour
     static auto* held = new BudgetCache<Key, std::shared_ptr<OpenFace>>(kLinkedFaces);
     if (const std::shared_ptr<OpenFace>* face =
             held->FindIf([&](const Key& key, const std::shared_ptr<OpenFace>& f) {
-                return f && key.colour == colour && HasAll(*f, cluster);
+                return f && key.colour == colour && HasCluster(*f, cluster);
             }))
         return *face;
     std::optional<FontLocation> location = MatchFontForCharacters(cluster, colour);

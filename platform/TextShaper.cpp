@@ -149,15 +149,6 @@ void AppendShaped(const ShapeRequest& request, const Item& item, const std::vect
     hb_buffer_destroy(buffer);
 }
 
-// Whether the face has every character of a cluster that draws something.
-bool HasCluster(OpenFace& face, std::u32string_view cluster) {
-    for (const char32_t cp : cluster) {
-        if (!IsDefaultIgnorable(cp) && !IsControl(cp) && face.GlyphIndex(cp) == 0)
-            return false;
-    }
-    return true;
-}
-
 // How many characters of a cluster a lookup asks for at most.
 constexpr std::size_t kLongestLookup = 32;
 
@@ -412,6 +403,14 @@ void RememberShaped(const ShapeRequest& request, std::string_view utf8,
 }
 
 } // namespace
+
+bool HasCluster(const OpenFace& face, std::u32string_view cluster) {
+    for (const char32_t cp : cluster) {
+        if (!IsDefaultIgnorable(cp) && !IsControl(cp) && face.GlyphIndex(cp) == 0)
+            return false;
+    }
+    return true;
+}
 
 std::vector<GlyphRun> ShapeLine(const ShapeRequest& request, std::string_view utf8,
                                 long long stopAt) {

@@ -62,4 +62,8 @@ void ShapeLine(const ShapeRequest& request, std::string_view utf8, long long sto
 // summed as it goes.
 long long LineAdvance(const ShapeRequest& request, std::string_view utf8);
 
+// Whether the face has every character of a cluster that draws something
+// (controls and ignorable characters draw nothing).
+bool HasCluster(const OpenFace& face, std::u32string_view cluster);
+
 } // namespace platform

@@ -48,7 +48,7 @@ done
 
 PRESSED=$((LAST - FIRST))
 xdotool mousemove --window "$W" $(((FIRST + LAST) / 2)) "$BAR_Y" mousedown 1
-bar "$ROOT/held.png"
+grab_settled "$W" "$ROOT/held.png" 0 "$BAR_Y" "$WIDTH" 1
 grab_view_settled "$W" "$ROOT/settled.png" "$TOP"
 bar "$ROOT/still-held.png"
 cmp -s "$ROOT/held.png" "$ROOT/still-held.png" || fail "the held thumb changed: $ROOT/held.png, $ROOT/still-held.png"

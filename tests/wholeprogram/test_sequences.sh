@@ -17,8 +17,7 @@ start_x
 # nothing when there is none (or the run failed: its message is lost in the
 # substitution, so callers check).
 sample_ink() { # font text
-    mkdir -p "$(dirname "$PROFILE")"
-    printf '[Settings]\nFontSize=360\nPreferences=16\nText=%s\n[Window]\nPosX=0\nPosY=0\nSizeX=700\nSizeY=400\n' "$2" >"$PROFILE"
+    write_profile '[Settings]\nFontSize=360\nPreferences=16\nText=%s\n[Window]\nPosX=0\nPosY=0\nSizeX=700\nSizeY=400\n' "$2"
     grab_run "$ROOT/ink.ppm" 0 0 640 100 "$1"
     tail -n +4 "$ROOT/ink.ppm" | od -An -v -tu1 -w3 |
         awk '{x = (NR - 1) % 640; y = int((NR - 1) / 640)

@@ -20,13 +20,10 @@ start_x
 copy_fonts
 FONTS=("$ROOT"/fonts/*.ttf)
 FONTS=("${FONTS[@]:0:3}")
-write_profile() {
-    mkdir -p "$(dirname "$PROFILE")"
-    printf '[Window]\nPosX=7\nPosY=9\nSizeX=640\nSizeY=400\n' >"$PROFILE"
-}
+WINDOW_PROFILE='[Window]\nPosX=7\nPosY=9\nSizeX=640\nSizeY=400\n'
 
 # Under X: the top of the view as the blocks are drawn there.
-write_profile
+write_profile "$WINDOW_PROFILE"
 # Inside the view's frame, whose margins the window's decoration may narrow.
 grab_run "$ROOT/view-x.png" 4 0 400 90 "${FONTS[@]}"
 
@@ -41,7 +38,7 @@ for _ in $(seq 100); do
 done
 [ -S "$XDG_RUNTIME_DIR/qolt-test" ] || fail "weston did not start: $(cat "$ROOT/weston.out")"
 
-write_profile
+write_profile "$WINDOW_PROFILE"
 (
     unset DISPLAY
     export WAYLAND_DISPLAY=qolt-test QT_QPA_PLATFORM=wayland
